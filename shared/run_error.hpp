@@ -1,0 +1,63 @@
+// The run-time error report.
+//
+// A file operation that fails where the program has no message of its own
+// ends the program with "Runtime error NNN at SSSS:OOOO." on standard output
+// and exit code NNN.  NNN is the error number (see RunErrorNumber); the place
+// is the id of the call site that found the failure: the high half names the
+// unit, the low half the site inside it (see the ErrorPlace constants).
+#ifndef LADLE_SHARED_RUN_ERROR_HPP
+#define LADLE_SHARED_RUN_ERROR_HPP
+
+#include <cstdint>
+#include <string>
+
+// Error numbers of the report.
+enum : int {
+  kErrFileNotFound = 2,
+  kErrPathNotFound = 3,
+  kErrTooManyOpenFiles = 4,
+  kErrAccessDenied = 5,
+  kErrInvalidHandle = 6,
+  kErrShortRead = 100,
+  kErrDiskFull = 101,
+  kErrWriteProtected = 150,
+  kErrDeviceFailure = 162,
+};
+
+// Call-site ids: unit in the high 16 bits, site in the low 16 bits.
+namespace ErrorPlace {
+constexpr std::uint32_t kTextReaderOpen = 0x0001'0001;
+constexpr std::uint32_t kTextReaderRead = 0x0001'0002;
+constexpr std::uint32_t kTextReaderClose = 0x0001'0003;
+constexpr std::uint32_t kTextWriterOpen = 0x0002'0001;
+constexpr std::uint32_t kTextWriterWrite = 0x0002'0002;
+constexpr std::uint32_t kTextWriterClose = 0x0002'0003;
+constexpr std::uint32_t kStandardOutput = 0x0003'0001;
+constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
+constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
+constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
+constexpr std::uint32_t kInteractiveMain = 0x0020'0000;  // + site
+}  // namespace ErrorPlace
+
+// Maps an errno value onto the report's error numbers.  `path`, when given,
+// is the file the call was about: ENOENT for a path whose folder does not
+// exist becomes "path not found" (3) instead of "file not found" (2).
+int RunErrorNumber(int errno_value, const char* path = nullptr);
+
+// The report's text without its line end, e.g. "Runtime error 101 at 0002:0002."
+std::string RunErrorText(int number, std::uint32_t place);
+
+// Something the program must do before the report goes out (restoring the
+// terminal, say).  One hook; a later call replaces it.
+void SetRunErrorCleanup(void (*cleanup)());
+
+// Flushes and closes standard output through whatever layer registered a
+// flush (see SetStandardOutputFlush), writes the report to file descriptor 1
+// and ends the process with `number` as its exit code.
+[[noreturn]] void ReportRunError(int number, std::uint32_t place);
+
+// Registers the flush of the buffered standard output writer, called by
+// ReportRunError before the report.  Failures there are not reported again.
+void SetStandardOutputFlush(void (*flush)());
+
+#endif  // LADLE_SHARED_RUN_ERROR_HPP

@@ -1,0 +1,34 @@
+#include "shared/stream_console.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace StreamConsole {
+namespace {
+
+constexpr int kConsoleFd = 2;
+// Cursor home, then erase the whole display.
+constexpr std::string_view kHomeAndClear = "\x1B[H\x1B[2J";
+
+void Put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(kConsoleFd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+void ClearScreen() {
+  if (::isatty(kConsoleFd)) Put(kHomeAndClear);
+}
+
+void WriteText(std::string_view text, bool line_end) {
+  Put(text);
+  if (line_end) Put("\n");
+}
+
+}  // namespace StreamConsole

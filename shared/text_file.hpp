@@ -1,0 +1,116 @@
+// Text files as both converters read and write them: bytes, no locale.
+//
+// TextReader reads lines.  A line ends at CR LF, at a lone CR or at a lone
+// LF; a Ctrl-Z (26) is the end of the input, also in the middle of a line.
+// Each ReadLine has a line limit: a longer line keeps its first characters
+// and the rest of it is skipped.  A line read when the input is already at
+// its end is empty.
+//
+// TextWriter writes through a fixed buffer.  Every write is checked: a
+// failure, found at a write, a flush or the close, ends the program with the
+// run-time error report.  Import-file lines end with CR LF, console and
+// standard-output lines with LF.
+//
+// Both can work on memory instead of a file, for tests and fuzzing.
+#ifndef LADLE_SHARED_TEXT_FILE_HPP
+#define LADLE_SHARED_TEXT_FILE_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/bounded_text.hpp"
+
+constexpr char kCtrlZ = 26;
+
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  // Opens `path` for reading.  Returns 0 or the errno of the failure; a
+  // folder does not open (EISDIR).
+  int Open(const char* path);
+  // Reads from `bytes`, which must outlive the reader.
+  void OpenMemory(std::string_view bytes);
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
+
+  // True at the physical end of the data or at a Ctrl-Z.
+  bool AtEnd();
+
+  // Reads the next line into `line`, keeping at most `limit` characters
+  // (never more than the line can hold).
+  template <std::size_t N>
+  void ReadLine(BoundedText<N>& line, std::size_t limit = N) {
+    char text[N];
+    std::size_t n = ReadLineInto(text, limit < N ? limit : N);
+    line.Assign(std::string_view(text, n));
+  }
+
+  // Reads up to `limit` characters of the next line into `out`; returns how many.
+  std::size_t ReadLineInto(char* out, std::size_t limit);
+
+  // Closes the file; a failure is a run-time error.  Memory readers just stop.
+  void Close();
+
+ private:
+  // Next byte without taking it, or -1 at the physical end.
+  int Peek();
+  bool Refill();
+
+  int fd_ = -1;
+  bool memory_ = false;
+  bool ctrl_z_ = false;
+  bool physical_end_ = false;
+  const char* data_ = nullptr;  // buffer_ or the memory
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  char buffer_[1 << 16];
+};
+
+enum class LineEnd { kCrLf, kLf };
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+
+  // Creates `path` new (an existing file is emptied).  Returns 0 or errno.
+  int Create(const char* path, LineEnd line_end = LineEnd::kCrLf);
+  // Opens `path` for writing at its end, creating it when missing.
+  int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
+  // Writes to an open descriptor (standard output, say); Close leaves it open.
+  void OpenDescriptor(int fd, LineEnd line_end);
+  // Appends everything to `sink` (tests and fuzzing).
+  void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
+  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
+
+  void Write(std::string_view text);
+  void Write(char c);
+  // `text` and a line end.
+  void WriteLine(std::string_view text = std::string_view());
+
+  // Hands the buffer to the file; a failure is a run-time error.
+  void Flush();
+  // The same, but a failure only gives false (for use on the way out).
+  bool FlushQuietly();
+  // Flushes and closes; a failure is a run-time error.
+  void Close();
+
+ private:
+  int WriteOut(const char* data, std::size_t size);  // 0 or errno
+
+  int fd_ = -1;
+  bool owns_fd_ = false;
+  std::string* sink_ = nullptr;
+  LineEnd line_end_ = LineEnd::kCrLf;
+  std::size_t used_ = 0;
+  char buffer_[1 << 16];
+};
+
+#endif  // LADLE_SHARED_TEXT_FILE_HPP
