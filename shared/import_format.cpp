@@ -6,7 +6,9 @@
 
 namespace ImportFormat {
 
-void WriteBlankLine(TextWriter& out) { out.WriteLine(); }
+void WriteBlankLine(TextWriter& out) {
+  out.WriteLine();
+}
 
 void WriteTitleLine(TextWriter& out, std::string_view title) {
   out.Write(kTitleLabel);

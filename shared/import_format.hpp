@@ -42,7 +42,7 @@ constexpr std::string_view kUnitCodes[kUnitCodeCount] = {
 
 // How the categories follow their label.
 enum class CategoryJoin {
-  kBlankBetween,  // 'Categories: A B C' (the batch converter's three slots)
+  kBlankBetween,   // 'Categories: A B C' (the batch converter's three slots)
   kBlankAfterEach  // 'Categories: A B C ' (the interactive converter's entries)
 };
 

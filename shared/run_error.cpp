@@ -61,8 +61,12 @@ std::string RunErrorText(int number, std::uint32_t place) {
   return text;
 }
 
-void SetRunErrorCleanup(void (*cleanup)()) { g_cleanup = cleanup; }
-void SetStandardOutputFlush(void (*flush)()) { g_flush_stdout = flush; }
+void SetRunErrorCleanup(void (*cleanup)()) {
+  g_cleanup = cleanup;
+}
+void SetStandardOutputFlush(void (*flush)()) {
+  g_flush_stdout = flush;
+}
 
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.

@@ -82,7 +82,9 @@ int TextReader::Peek() {
   return c;
 }
 
-bool TextReader::AtEnd() { return Peek() < 0; }
+bool TextReader::AtEnd() {
+  return Peek() < 0;
+}
 
 std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
   std::size_t n = 0;
