@@ -28,7 +28,7 @@ TEST(TwoDecimalField, HugeValuesWidenTheFieldAsFarAsTheyNeed) {
   EXPECT_EQ(field.substr(0, 2), "10");
   EXPECT_EQ(field[field.size() - 3], '.');
   ImportFormat::TwoDecimalField top = ImportFormat::FormatTwoDecimalField(1.7e308);
-  EXPECT_EQ(top.View().substr(0, 2), "17");
+  EXPECT_EQ(top.length, 312u);
   EXPECT_EQ(top.View().substr(top.length - 3), ".00");
 }
 
