@@ -1,0 +1,208 @@
+#include "batch/cc_reader.hpp"
+
+#include "shared/quantity_parser.hpp"
+
+RecipeBuffer g_recipe;
+
+namespace {
+
+using CcLine = BoundedText<kCcLineLimit>;
+
+constexpr std::string_view kStartMarker = "***** ";
+constexpr std::string_view kCloseMarker = " *****";
+constexpr std::string_view kCategoriesMarker = "Categories:";
+constexpr std::string_view kDirectionsMarker = "DIRECTIONS";
+constexpr std::string_view kEndMarker = "*** Rec";
+constexpr std::string_view kFourBlanks = "    ";
+
+bool HasRoom() {
+  return g_recipe.ingredient_count + g_recipe.direction_count < kRecipePlaces;
+}
+
+// Columns 31 to 34 as far as the line reaches; a short line is never four blanks.
+bool NoteColumnsBlank(std::string_view line) {
+  return Columns(line, 31, 34) == kFourBlanks;
+}
+
+// The value of digit `c` in `base` (10 or 16), or -1.
+int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The whole number of `text`, or false when the text is none.
+bool ConvertWholeNumber(std::string_view text, long& value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == text.size()) return false;
+  value = 0;
+  for (; i < text.size(); ++i) {
+    int digit = DigitValue(text[i], base);
+    if (digit < 0) return false;
+    value = value * base + digit;
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+// One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18
+// to 19 when column 17 is blank), the text from column 23 (24 when column 23
+// is blank).
+void AddIngredientLine(std::string_view line) {
+  BoundedText<8> quantity_text(Columns(line, 8, 15));
+  while (quantity_text.First() == ' ') quantity_text.DropFirst();
+  while (!quantity_text.Empty() && quantity_text.Last() == ' ') quantity_text.DropLast();
+  bool error = false;
+  double quantity = ParseQuantity(quantity_text.View(), error);
+  if (error) quantity = 0;
+
+  BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
+                                                           : Columns(line, 17, 18));
+  if (unit.First() == ' ') {
+    // The unit moves left; a line that ends at column 18 leaves two blanks.
+    char second = unit.Length() >= 2 ? unit.At(2) : ' ';
+    unit.Clear();
+    unit.Append(second);
+    unit.Append(' ');
+  }
+
+  BoundedText<28> text(line.size() >= 23 && line[22] == ' ' ? Columns(line, 24, 51)
+                                                            : Columns(line, 23, 50));
+  while (text.Length() > 1 && text.First() == ' ') text.DropFirst();
+
+  AddIngredient(quantity, unit.View(), text.View());
+}
+
+void ReadLine(TextReader& input, CcLine& line) {
+  input.ReadLine(line, kCcLineLimit);
+}
+
+}  // namespace
+
+bool IsRecipeStart(std::string_view line, std::int16_t& position) {
+  std::string_view tail = ColumnsFrom(line, 6);
+  std::size_t found = tail.find(kCloseMarker);
+  position = found == std::string_view::npos ? 0 : static_cast<std::int16_t>(found + 1);
+  return position > 0 && Columns(line, 5, 10) == kStartMarker;
+}
+
+std::uint16_t ServingsFromLine(std::string_view line) {
+  BoundedText<4> text(line.size() > 62 ? Columns(line, 63, 66) : std::string_view("1"));
+  while (text.Length() > 1 && text.First() == ' ') text.DropFirst();
+  long value = 0;
+  if (!ConvertWholeNumber(text.View(), value) || value < 0 || value > 65535) return 1;
+  return static_cast<std::uint16_t>(value);
+}
+
+ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
+  CcLine line;
+  if (input.AtEnd()) return ReadOutcome::InputEnded;
+
+  // Pass over everything up to a recipe start line.
+  std::int16_t position = 0;
+  bool start;
+  do {
+    ReadLine(input, line);
+    start = IsRecipeStart(line.View(), position);
+  } while (!start && !input.AtEnd());
+  // A start line that is the last line of the input opens no recipe.
+  if (input.AtEnd()) return ReadOutcome::InputEnded;
+
+  g_recipe.ended_early = false;
+  // Columns 11 up to and including the blank that begins the closing marker.
+  g_recipe.title.Assign(Columns(line.View(), 11, static_cast<std::size_t>(position) + 5));
+  messages.WriteLine(g_recipe.title.View());
+
+  // Lines 2 and 3 are passed over; line 4 is the category line.  Lines past
+  // the end of the input read as empty lines.
+  for (int i = 0; i < 3; ++i) ReadLine(input, line);
+  std::string_view categories = line.View();
+  if (Columns(categories, 5, 15) != kCategoriesMarker) return ReadOutcome::BadCategoryLine;
+  std::size_t length = categories.size();
+  // Three slots of 11 characters, from columns 17, 33 and 49.
+  g_recipe.categories[0].Assign(length > 16 ? Columns(categories, 17, 32) : std::string_view());
+  g_recipe.categories[1].Assign(length > 32 ? Columns(categories, 33, 47) : std::string_view());
+  g_recipe.categories[2].Assign(length > 48 ? ColumnsFrom(categories, 49) : std::string_view());
+
+  // Line 6: a note left of column 31, and the servings in columns 63 to 66.
+  for (int i = 0; i < 2; ++i) ReadLine(input, line);
+  if (!NoteColumnsBlank(line.View())) AddDirection(Columns(line.View(), 5, 33));
+  g_recipe.servings = ServingsFromLine(line.View());
+
+  // Line 7: a note anywhere but the servings columns.
+  ReadLine(input, line);
+  if (!NoteColumnsBlank(line.View()) ||
+      (line.Length() > 62 && Columns(line.View(), 63, 66) != kFourBlanks)) {
+    AddDirection(ColumnsFrom(line.View(), 5));
+  }
+
+  // Line 8: a note up to column 34.
+  ReadLine(input, line);
+  if (!NoteColumnsBlank(line.View())) AddDirection(Columns(line.View(), 5, 34));
+
+  // Lines 9 and 10 are passed over; line 11 opens the ingredient section.
+  for (int i = 0; i < 3; ++i) ReadLine(input, line);
+  for (;;) {
+    if (Columns(line.View(), 5, 14) == kDirectionsMarker) break;
+    if (!line.Empty()) AddIngredientLine(line.View());
+    if (input.AtEnd()) {
+      g_recipe.ended_early = true;
+      return ReadOutcome::RecipeRead;
+    }
+    ReadLine(input, line);
+  }
+
+  for (;;) {
+    if (input.AtEnd()) {
+      g_recipe.ended_early = true;
+      return ReadOutcome::RecipeRead;
+    }
+    ReadLine(input, line);
+    if (Columns(line.View(), 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
+    if (!line.Empty()) AddDirection(ColumnsFrom(line.View(), 5));
+  }
+}
+
+void AddIngredient(double quantity, std::string_view unit, std::string_view text) {
+  if (!HasRoom()) {
+    ++g_recipe.dropped_lines;
+    return;
+  }
+  IngredientRow& row = g_recipe.ingredients[g_recipe.ingredient_count++];
+  row.quantity = quantity;
+  row.unit.Assign(unit);
+  row.text.Assign(text);
+}
+
+void AddDirection(std::string_view text) {
+  if (!HasRoom()) {
+    ++g_recipe.dropped_lines;
+    return;
+  }
+  g_recipe.directions[g_recipe.direction_count++].Assign(text);
+}
+
+void ClearIngredients() {
+  for (IngredientRow& row : g_recipe.ingredients) {
+    row.quantity = 0;
+    row.unit.Clear();
+    row.text.Clear();
+  }
+  g_recipe.ingredient_count = 0;
+  g_recipe.dropped_lines = 0;
+}
+
+void ClearDirections() {
+  for (BoundedText<75>& direction : g_recipe.directions) direction.Clear();
+  g_recipe.direction_count = 0;
+  g_recipe.dropped_lines = 0;
+}

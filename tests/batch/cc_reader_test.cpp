@@ -1,0 +1,345 @@
+#include "batch/cc_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A line with each text placed at its 1-based column, blanks in between.
+std::string Place(std::initializer_list<std::pair<std::size_t, std::string_view>> parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    if (line.size() < column - 1) line.resize(column - 1, ' ');
+    line.replace(column - 1, text.size(), text);
+  }
+  return line;
+}
+
+// Lines 6 to 8 that add no direction line: blanks past column 34.
+const std::string kQuietLine(40, ' ');
+
+// One CC export recipe; its parts can be changed before Text().
+struct CcRecipe {
+  std::string start = "    ***** Apple Pie *****";
+  std::string categories = Place({{5, "Categories:"}, {17, "Desserts"}, {33, "Pies"}});
+  std::string line6 = Place({{63, "   6"}});
+  std::string line7 = kQuietLine;
+  std::string line8 = kQuietLine;
+  std::vector<std::string> ingredients;
+  std::vector<std::string> directions;
+
+  std::string Text() const {
+    std::string t;
+    auto add = [&t](const std::string& line) { t += line + "\r\n"; };
+    for (const std::string& line :
+         {start, std::string("line 2"), std::string("line 3"), categories, std::string("line 5"),
+          line6, line7, line8, std::string("line 9"), std::string("line 10")}) {
+      add(line);
+    }
+    for (const std::string& line : ingredients) add(line);
+    add("    DIRECTIONS");
+    for (const std::string& line : directions) add(line);
+    add("    *** Recipe ends here");
+    return t;
+  }
+};
+
+class CcReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearIngredients();
+    ClearDirections();
+    messages_.OpenMemory(&message_text_, LineEnd::kLf);
+  }
+
+  void Open(std::string bytes) {
+    input_text_ = std::move(bytes);
+    input_.OpenMemory(input_text_);
+  }
+  ReadOutcome Read() {
+    ReadOutcome outcome = ReadNextRecipe(input_, messages_);
+    messages_.Flush();
+    return outcome;
+  }
+  // Reads `bytes` as one recipe that must come out whole.
+  void ReadWhole(std::string bytes) {
+    Open(std::move(bytes));
+    ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
+    ASSERT_FALSE(g_recipe.ended_early);
+  }
+  std::vector<std::string> Directions() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < g_recipe.direction_count; ++i) {
+      lines.emplace_back(g_recipe.directions[i].View());
+    }
+    return lines;
+  }
+
+  TextReader input_;
+  std::string input_text_;
+  TextWriter messages_;
+  std::string message_text_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(IsRecipeStart, NeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMarker) {
+  struct Case {
+    const char* line;
+    bool start;
+    int position;
+  } cases[] = {
+      {"    ***** Apple Pie *****", true, 15},   {"    ***** *****", true, 5},  // empty title
+      {"XXXX***** Pie *****", true, 9},           // columns 1 to 4 are not looked at
+      {"     ***** Apple Pie *****", false, 16},  // opening marker one column late
+      {"    *****Apple Pie *****", false, 14},    // no blank after the opening marker
+      {"    ***** Apple Pie", false, 0},          // no closing marker
+      {"    ***** Apple Pie ****", false, 0},    {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::int16_t position = -1;
+    EXPECT_EQ(IsRecipeStart(c.line, position), c.start) << c.line;
+    EXPECT_EQ(position, c.position) << c.line;
+  }
+}
+
+TEST_F(CcReader, TitleRunsToTheBlankBeforeTheClosingMarkerAndGoesToTheMessages) {
+  CcRecipe r;
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.title, "Apple Pie ");
+  EXPECT_EQ(message_text_, "Apple Pie \n");
+
+  ClearIngredients();
+  ClearDirections();
+  r.start = "    ***** *****";
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.title, "");
+
+  ClearIngredients();
+  ClearDirections();
+  r.start = "    ***** " + std::string(64, 'T') + " *****";
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.title, std::string(60, 'T')) << "the title keeps 60 characters";
+}
+
+TEST_F(CcReader, PassesOverTextUntilAStartLineAndReadsRecipesInTurn) {
+  CcRecipe first, second;
+  second.start = "    ***** Bean Soup *****";
+  Open("junk\r\n     ***** Not a start *****\r\n" + first.Text() + "between\r\n" + second.Text());
+  ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
+  ClearIngredients();
+  ClearDirections();
+  ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
+  EXPECT_EQ(g_recipe.title, "Bean Soup ");
+  EXPECT_EQ(Read(), ReadOutcome::InputEnded);
+  EXPECT_EQ(message_text_, "Apple Pie \nBean Soup \n");
+}
+
+TEST_F(CcReader, InputEndsWithoutAFurtherRecipe) {
+  for (const char* bytes : {"", "\x1A", "no recipe here\r\n", "    ***** Last line *****",
+                            "    ***** Last line *****\r\n"}) {
+    Open(bytes);
+    EXPECT_EQ(Read(), ReadOutcome::InputEnded) << bytes;
+  }
+  EXPECT_EQ(message_text_, "") << "a start line that is the last line opens no recipe";
+}
+
+TEST_F(CcReader, CategorySlotsComeFromColumns17And33And49) {
+  struct Case {
+    std::string line;
+    const char* slots[3];
+  } cases[] = {
+      {Place({{5, "Categories:"}, {17, "Main dish"}, {33, "Beef"}, {49, "Quick"}}),
+       {"Main dish  ", "Beef       ", "Quick"}},
+      {"    Categories:", {"", "", ""}},
+      {Place({{5, "Categories:"}, {17, "Soups"}, {33, "Winter"}}) + "  ",
+       {"Soups      ", "Winter  ", ""}},
+      {Place({{5, "Categories:"}, {16, "x"}, {17, "ABCDEFGHIJKLMNOP"}, {44, "yyyyy"}, {49, "Z"}}) +
+           std::string(20, 'w'),
+       {"ABCDEFGHIJK", "           ", "Zwwwwwwwwww"}},
+  };
+  for (const Case& c : cases) {
+    ClearIngredients();
+    ClearDirections();
+    CcRecipe r;
+    r.categories = c.line;
+    ReadWhole(r.Text());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_recipe.categories[i], c.slots[i]) << c.line;
+  }
+}
+
+TEST_F(CcReader, CategoryLineWithoutItsLabelStopsTheReading) {
+  CcRecipe r;
+  r.categories = "    Category:   Desserts";
+  Open(r.Text());
+  EXPECT_EQ(Read(), ReadOutcome::BadCategoryLine);
+  EXPECT_EQ(message_text_, "Apple Pie \n") << "the title is already written";
+  EXPECT_EQ(g_recipe.ingredient_count + g_recipe.direction_count, 0);
+
+  // The input ending within the three lines after the start line too.
+  Open("    ***** Short *****\r\nline 2\r\n");
+  EXPECT_EQ(Read(), ReadOutcome::BadCategoryLine);
+}
+
+TEST(ServingsFromLine, ConvertsColumns63To66OfALongLine) {
+  struct Case {
+    const char* field;
+    int servings;
+  } cases[] = {
+      {"   4", 4},  {"  12", 12}, {"9999", 9999}, {"4   ", 1}, {"    ", 1}, {" 4 4", 1},
+      {"abc", 1},   {"+5", 5},    {"-3", 1},      {"-0", 0},   {"0", 0},    {"$1F", 31},
+      {"$ff", 255}, {"$", 1},     {"$G", 1},      {"1.5", 1},  {"   -", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ServingsFromLine(Place({{63, c.field}})), c.servings) << "'" << c.field << "'";
+  }
+  EXPECT_EQ(ServingsFromLine(Place({{60, "  8"}})), 1) << "a line of 62 characters";
+  EXPECT_EQ(ServingsFromLine(""), 1);
+}
+
+TEST_F(CcReader, NotesOfLines6To8BecomeTheFirstDirectionLines) {
+  CcRecipe r;
+  r.line6 = Place({{5, "Note six"}, {31, "ABCDEF"}, {63, "   2"}});
+  r.line7 = Place({{5, "Note seven"}, {63, "x"}});
+  r.line8 = Place({{5, "Note eight"}, {34, "Z"}, {40, "tail"}});
+  r.directions = {"    Bake it."};
+  ReadWhole(r.Text());
+  EXPECT_EQ(Directions(),
+            (Lines{Place({{1, "Note six"}, {27, "ABC"}}), Place({{1, "Note seven"}, {59, "x"}}),
+                   Place({{1, "Note eight"}, {30, "Z"}}), "Bake it."}));
+  EXPECT_EQ(g_recipe.servings, 2);
+}
+
+TEST_F(CcReader, ShortOrEmptyLines6To8AddTheirTextAsDirectionLines) {
+  CcRecipe r;
+  r.line6 = "";
+  r.line7 = "    Serve cold";
+  r.line8 = std::string(33, ' ');  // ends inside columns 31 to 34
+  ReadWhole(r.Text());
+  EXPECT_EQ(Directions(), (Lines{"", "Serve cold", std::string(29, ' ')}));
+  EXPECT_EQ(g_recipe.servings, 1);
+}
+
+TEST_F(CcReader, IngredientLinesFollowTheirColumns) {
+  struct Case {
+    std::string line;
+    double quantity;
+    const char* unit;
+    const char* text;
+  } cases[] = {
+      {Place({{8, "1 1/2"}, {17, "c"}, {23, "flour"}}), 1.5, "c ", "flour"},
+      {Place({{8, "1 1/2"}, {18, "c"}, {23, "flour"}}), 1.5, "c ", "flour"},
+      {Place({{8, "1 1/2"}, {19, "c"}, {23, "flour"}}), 1.5, "c ", "flour"},
+      {Place({{8, "2"}, {17, "tb"}, {23, "oil"}}), 2, "tb", "oil"},
+      {Place({{8, "2"}, {18, "tb"}, {23, "oil"}}), 2, "tb", "oil"},
+      {Place({{8, "2"}, {18, "t"}}), 2, "t", ""},    // ends at column 18
+      {Place({{8, "3"}, {17, "  "}}), 3, "  ", ""},  // ends at column 18, both blank
+      {Place({{8, "3"}, {17, " "}}), 3, "", ""},     // ends at column 17
+      {Place({{8, "3"}, {23, "eggs"}}), 3, "  ", "eggs"},
+      {Place({{8, "1/2"}, {17, "c"}, {24, "milk"}}), 0.5, "c ", "milk"},
+      {Place({{8, "1/2"}, {17, "c"}, {27, "milk"}}), 0.5, "c ", "milk"},
+      {Place({{8, "1/2"}, {17, "c"}, {22, "salt"}}), 0.5, "c ", "alt"},
+      {Place({{8, "4"}, {17, "ea"}, {23, std::string(40, 'x')}}), 4, "ea",
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {Place({{8, "4"}, {17, "ea"}, {24, " "}}), 4, "ea", " "},
+      {Place({{8, "1 2"}, {17, "ea"}, {23, "x"}}), 0, "ea", "x"},  // rejected quantity
+      {Place({{7, "9"}, {8, "1/4"}, {16, "9"}, {17, "oz"}, {23, "x"}}), 0.25, "oz",
+       "x"},  // columns 8 to 15
+      {"   ", 0, "", ""},
+      {"      5", 0, "", ""},  // ends before column 8
+  };
+  for (const Case& c : cases) {
+    ClearIngredients();
+    ClearDirections();
+    CcRecipe r;
+    r.ingredients = {c.line};
+    ReadWhole(r.Text());
+    ASSERT_EQ(g_recipe.ingredient_count, 1) << c.line;
+    const IngredientRow& row = g_recipe.ingredients[0];
+    EXPECT_DOUBLE_EQ(row.quantity, c.quantity) << c.line;
+    EXPECT_EQ(row.unit, c.unit) << c.line;
+    EXPECT_EQ(row.text, c.text) << c.line;
+  }
+}
+
+TEST_F(CcReader, EmptyLinesAddNothingAndShortDirectionLinesAddEmptyOnes) {
+  CcRecipe r;
+  r.ingredients = {"", Place({{8, "1"}, {17, "c"}, {23, "rice"}}), ""};
+  r.directions = {"", "    Cook.", "  ", "", std::string(4, 'x') + std::string(76, 'd')};
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.ingredient_count, 1);
+  EXPECT_EQ(Directions(), (Lines{"Cook.", "", std::string(75, 'd')}));
+}
+
+TEST_F(CcReader, MissingEndMarkerTakesTheNextRecipeAsDirections) {
+  CcRecipe first, second;
+  second.start = "    ***** Bean Soup *****";
+  std::string text = first.Text();
+  text.erase(text.find("    *** Recipe"));
+  Open(text + second.Text());
+  ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
+  EXPECT_EQ(g_recipe.direction_count, 11) << "the second recipe's lines from column 5";
+  EXPECT_EQ(g_recipe.directions[0], "***** Bean Soup *****");
+  EXPECT_EQ(Read(), ReadOutcome::InputEnded);
+}
+
+TEST_F(CcReader, RowsAndLinesShareOneHundredPlacesAndTheRestIsCounted) {
+  CcRecipe r;
+  r.ingredients.assign(90, Place({{8, "1"}, {17, "c"}, {23, "rice"}}));
+  for (int i = 1; i <= 20; ++i) r.directions.push_back("    Step " + std::to_string(i));
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.ingredient_count, 90);
+  EXPECT_EQ(g_recipe.direction_count, 10);
+  EXPECT_EQ(g_recipe.directions[9], "Step 10");
+  EXPECT_EQ(g_recipe.dropped_lines, 10);
+
+  ClearIngredients();
+  ClearDirections();
+  EXPECT_EQ(g_recipe.dropped_lines, 0);
+  r.line6 = r.line7 = r.line8 = "";
+  r.ingredients.assign(100, Place({{8, "1"}, {17, "c"}, {23, "rice"}}));
+  r.directions.clear();
+  ReadWhole(r.Text());
+  EXPECT_EQ(g_recipe.direction_count, 3) << "the notes of lines 6 to 8 come first";
+  EXPECT_EQ(g_recipe.ingredient_count, 97);
+  EXPECT_EQ(g_recipe.dropped_lines, 3);
+}
+
+TEST_F(CcReader, InputEndingInsideARecipeGivesWhatWasReadAndSaysSo) {
+  CcRecipe r;
+  r.ingredients = {Place({{8, "1"}, {17, "c"}, {23, "rice"}}),
+                   Place({{8, "2"}, {17, "c"}, {23, "water"}})};
+  r.directions = {"    Boil.", "    Simmer."};
+  const std::string whole = r.Text();
+  auto cut_after = [&whole](std::string_view last) {
+    return whole.substr(0, whole.find(last) + last.size());
+  };
+  struct Case {
+    std::string bytes;
+    int ingredients;
+    Lines directions;
+  } cases[] = {
+      {cut_after("water"), 2, {}},  // inside the ingredients, no line end
+      {cut_after("water") + "\r\n", 2, {}},
+      {cut_after("DIRECTIONS"), 2, {}},
+      {cut_after("Simmer."), 2, {"Boil.", "Simmer."}},  // inside the directions
+      {cut_after("Simmer.") + "\r\n\x1A    *** Rec", 2, {"Boil.", "Simmer."}},
+      {cut_after("Pies") + "\r\n", 0, {"", "", ""}},  // lines 5 to 11 read as empty
+  };
+  for (const Case& c : cases) {
+    ClearIngredients();
+    ClearDirections();
+    Open(c.bytes);
+    ASSERT_EQ(Read(), ReadOutcome::RecipeRead) << c.bytes;
+    EXPECT_TRUE(g_recipe.ended_early) << c.bytes;
+    EXPECT_EQ(g_recipe.ingredient_count, c.ingredients) << c.bytes;
+    EXPECT_EQ(Directions(), c.directions) << c.bytes;
+    EXPECT_EQ(Read(), ReadOutcome::InputEnded) << c.bytes;
+  }
+}
+
+}  // namespace
