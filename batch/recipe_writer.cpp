@@ -1,0 +1,148 @@
+#include "batch/recipe_writer.hpp"
+
+#include "batch/cc_reader.hpp"
+#include "batch/fraction_format.hpp"
+#include "shared/import_format.hpp"
+
+namespace {
+
+BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
+
+char UpperCaseChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// First character upper case, the rest lower case.
+template <std::size_t N>
+void TidyCase(BoundedText<N>& text) {
+  text.Set(1, UpperCaseChar(text.First()));
+  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseChar(text.At(i)));
+}
+
+template <std::size_t N>
+void PutBefore(BoundedText<N>& text, std::string_view prefix) {
+  BoundedText<N> joined(prefix);
+  joined.Append(text.View());
+  text = joined.View();
+}
+
+// CC units that are no unit code but stand for one.  A prefix goes before
+// the ingredient text.
+struct UnitMapping {
+  std::string_view unit;
+  std::string_view code;
+  std::string_view prefix;
+};
+constexpr UnitMapping kUnitMappings[] = {
+    {"me", "ea", "Med "},  {"md", "ea", "Med "}, {"lg", "ea", "Lg "}, {"sm", "ea", "Sm "},
+    {"ja", "ea", "Jars "}, {"cu", "c ", ""},     {"c.", "c ", ""},    {"ca", "cn", ""},
+    {"pc", "pn", ""},      {"pi", "pn", ""},     {"pd", "lb", ""},    {"0z", "oz", ""},
+    {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
+};
+
+void WriteCategories(TextWriter& out) {
+  std::string_view slots[3];
+  for (int i = 0; i < 3; ++i) {
+    BoundedText<11>& slot = g_recipe.categories[i];
+    TidyCase(slot);
+    while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
+    slots[i] = slot.View();
+  }
+  ImportFormat::WriteCategoriesLine(out, slots, 3, ImportFormat::CategoryJoin::kBlankBetween);
+}
+
+void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) {
+  BoundedText<28>& text = row.text;
+  BoundedText<2>& unit = row.unit;
+
+  TidyCase(text);
+  for (std::size_t i = 1; i < text.Length(); ++i) {
+    if (text.At(i) == ' ' && text.At(i + 1) == '-') {
+      text.Erase(i);
+      text.Set(i, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
+      break;
+    }
+  }
+
+  if (unit == "  ") unit = row.quantity > 0 ? "ea" : "x ";
+  if (unit == "Tb" || unit == "tb" || unit == "TB") {
+    unit = "T ";
+  } else {
+    for (std::size_t i = 1; i <= unit.Length(); ++i) unit.Set(i, LowerCaseChar(unit.At(i)));
+  }
+
+  if (unit == "cl" && (text.View().find("garlic") != std::string_view::npos ||
+                       text.View().find("Garlic") != std::string_view::npos)) {
+    PutBefore(text, "cl ");  // cloves of garlic are counted
+    unit = "ea";
+  }
+
+  if (!IsUnitCode(unit.View())) {
+    const UnitMapping* mapping = nullptr;
+    for (const UnitMapping& m : kUnitMappings) {
+      if (unit == m.unit) {
+        mapping = &m;
+        break;
+      }
+    }
+    if (mapping != nullptr) {
+      unit = mapping->code;
+      if (!mapping->prefix.empty()) PutBefore(text, mapping->prefix);
+    } else {
+      messages.Write(" Invalid unit (");
+      messages.Write(unit.View());
+      messages.WriteLine(") changed to \"ea\".");
+      unit = "ea";
+      // The ingredient line as it goes to the import file.
+      double shown = row.quantity == 0 ? 1.0 : row.quantity;
+      ImportFormat::WriteIngredientLine(messages, FormatQuantity(shown).View(), unit.View(),
+                                        text.View());
+    }
+  }
+
+  if (row.quantity == 0) row.quantity = 1;
+  ImportFormat::WriteIngredientLine(out, FormatQuantity(row.quantity).View(), unit.View(),
+                                    text.View());
+}
+
+}  // namespace
+
+void InitUnitCodes() {
+  for (std::size_t i = 0; i < ImportFormat::kUnitCodeCount; ++i) {
+    g_unit_codes[i] = ImportFormat::kUnitCodes[i];
+  }
+}
+
+bool IsUnitCode(std::string_view code) {
+  BoundedText<2> cut(code);
+  bool found = false;
+  for (const BoundedText<2>& entry : g_unit_codes) {
+    if (entry == cut.View()) found = true;
+  }
+  return found;
+}
+
+char LowerCaseChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+void WriteRecipe(TextWriter& import_file, TextWriter& messages) {
+  import_file.WriteLine(ImportFormat::kSkimoHeaderLine);
+  ImportFormat::WriteBlankLine(import_file);
+  ImportFormat::WriteTitleLine(import_file, g_recipe.title.View());
+  WriteCategories(import_file);
+
+  if (g_recipe.servings == 0 || g_recipe.servings > 9999) g_recipe.servings = 1;
+  ImportFormat::WriteServingsLine(import_file, g_recipe.servings);
+  ImportFormat::WriteBlankLine(import_file);
+
+  for (int i = 0; i < g_recipe.ingredient_count; ++i) {
+    WriteIngredient(g_recipe.ingredients[i], import_file, messages);
+  }
+  ImportFormat::WriteBlankLine(import_file);
+
+  for (int i = 0; i < g_recipe.direction_count; ++i) {
+    ImportFormat::WriteDirectionLine(import_file, g_recipe.directions[i].View());
+  }
+  import_file.WriteLine(ImportFormat::kSkimoEndLine);
+}
