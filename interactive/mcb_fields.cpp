@@ -1,0 +1,50 @@
+#include "interactive/mcb_fields.hpp"
+
+namespace Mcb {
+
+void NextQuote(std::string_view text, std::size_t& pos) {
+  std::size_t last = text.size();
+  if (pos >= last) {
+    pos = last;
+    return;
+  }
+  ++pos;
+  while (pos < last && text[pos - 1] != '"') ++pos;
+}
+
+std::string_view NextField(std::string_view text, std::size_t& pos) {
+  NextQuote(text, pos);
+  std::size_t first = pos + 1;  // the character after the opening quote
+  std::size_t close = first;
+  while (close <= text.size() && text[close - 1] != '"') ++close;
+  pos = close;
+  if (first > text.size()) return std::string_view();
+  return text.substr(first - 1, close - first);
+}
+
+std::string_view QuotedField(std::string_view text, int n) {
+  std::size_t pos = 1;
+  std::string_view field;
+  for (int i = 0; i < n; ++i) field = NextField(text, pos);
+  return field;
+}
+
+std::string_view TitleField(std::string_view record) {
+  // Neither quote may be the last character of the record.
+  std::string_view searched = record.substr(0, record.empty() ? 0 : record.size() - 1);
+  std::size_t open = searched.find('"');
+  if (open == std::string_view::npos) return std::string_view();
+  std::size_t close = searched.find('"', open + 1);
+  if (close == std::string_view::npos) return std::string_view();
+  return searched.substr(open + 1, close - open - 1);
+}
+
+std::string_view LastQuotedField(std::string_view record) {
+  std::size_t last = record.rfind('"');
+  if (last == std::string_view::npos) return std::string_view();
+  std::size_t before = last == 0 ? std::string_view::npos : record.rfind('"', last - 1);
+  std::size_t first = before == std::string_view::npos ? 0 : before + 1;
+  return record.substr(first, last - first);
+}
+
+}  // namespace Mcb

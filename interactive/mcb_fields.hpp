@@ -1,0 +1,40 @@
+// Reading the quoted fields of a Micro Cookbook export record.
+//
+// A field is the text between a double quote and the next one; nothing can
+// quote a double quote.  Only the positions of the quotes count: commas and
+// blanks between fields are not looked at.  Positions are 1-based.
+#ifndef LADLE_INTERACTIVE_MCB_FIELDS_HPP
+#define LADLE_INTERACTIVE_MCB_FIELDS_HPP
+
+#include <cstddef>
+#include <string_view>
+
+namespace Mcb {
+
+// Moves `pos` one place on, then on until it stands on a double quote or on
+// the last position of `text`.  A position at or past the end ends at the end.
+void NextQuote(std::string_view text, std::size_t& pos);
+
+// The field after the quote that NextQuote finds from `pos`: everything up to
+// the next double quote, or to the end of the text when none follows.  Leaves
+// `pos` on that closing quote, ready for the next field.  Start with `pos` 1
+// for field 1 (the record tag fills positions 1 to 4).  A field the text does
+// not hold is empty.
+std::string_view NextField(std::string_view text, std::size_t& pos);
+
+// The n-th quoted field (1-based) of `text`.
+std::string_view QuotedField(std::string_view text, int n);
+
+// The title of a "REC," record: the text between its first two double
+// quotes, where neither quote may be the record's last character.  Empty
+// when there are not two such quotes or nothing stands between them.
+std::string_view TitleField(std::string_view record);
+
+// The servings text of a "REC," record: what stands between the last double
+// quote and the one before it, or from the start of the record when there is
+// only one.  Empty when the record holds no double quote.
+std::string_view LastQuotedField(std::string_view record);
+
+}  // namespace Mcb
+
+#endif  // LADLE_INTERACTIVE_MCB_FIELDS_HPP

@@ -1,0 +1,83 @@
+// The Micro Cookbook export interpreter: export records to import-file lines.
+//
+// An export file is a text file of records, one a line, of which the first
+// 100 characters count.  The first four characters are the record tag:
+//   REM,  a remark (ignored)
+//   REC,  the start of a recipe: title in the first quoted field, servings
+//         in the last one
+//   CLA,  one category: every character inside double quotes
+//   ING,  one ingredient: amount, unit, note and name in quoted fields 1-4
+//   DIR,  one line of directions in quoted field 1
+// Fields are the texts between a double quote and the next one; the
+// characters between fields are not looked at.  A missing field is empty and
+// a field without its closing quote runs to the end of the record.
+//
+// Nothing is held per recipe: what one record leaves for later ones lives in
+// the conversion state, one static record for the whole run.  Each operation
+// works on the current record of that state and writes its lines through the
+// shared import-file line writers.  The whole run is in mcb_conversion.hpp.
+#ifndef LADLE_INTERACTIVE_MCB_INTERPRETER_HPP
+#define LADLE_INTERACTIVE_MCB_INTERPRETER_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "interactive/mcb_fields.hpp"
+#include "shared/bounded_text.hpp"
+#include "shared/text_file.hpp"
+
+namespace Mcb {
+
+constexpr std::size_t kRecordMax = 100;
+constexpr std::size_t kCategoryMax = 11;
+constexpr std::size_t kCategoryEntries = 5;
+
+using RecordText = BoundedText<kRecordMax>;
+
+struct ConversionState {
+  RecordText record;  // the current export record
+  BoundedText<60> title;
+  std::int16_t servings = 0;
+  BoundedText<kCategoryMax> categories[kCategoryEntries];
+  std::int16_t category_count = 0;  // entries in use, 0 to 5
+  double quantity = 0;
+  BoundedText<10> amount_text;
+  BoundedText<10> unit_text;
+  BoundedText<2> unit_code;
+  BoundedText<20> note_text;
+  BoundedText<28> ingredient_text;
+  BoundedText<75> direction_text;
+  // Set before the first record, cleared by the run's first "REC,".  While it
+  // is set no recipe is open: ingredients are not written and categories
+  // stay pending.
+  bool first_recipe = false;
+  // Set at every "REC,", cleared by the recipe's first direction line.
+  bool first_direction = false;
+};
+
+// The one conversion state of the program.
+extern ConversionState g_state;
+
+// Start values of a run: first-recipe flag set, category table empty.
+void SetStartValues();
+
+// "REC,": writes the end line of the previous recipe (with its pending
+// categories first), the header line, a blank line and the title line.
+void StartRecipe(TextWriter& out);
+// "REC,", after StartRecipe: the servings from the last quoted field.
+void ReadServings();
+// "CLA,": one more category entry; a sixth while five are pending is ignored.
+void AddCategory();
+// The categories line, the servings line and a blank line; empties the table.
+void WriteCategoriesAndServings(TextWriter& out);
+// WriteCategoriesAndServings when a recipe is open and categories are pending.
+void WritePendingCategories(TextWriter& out);
+// "ING,": one ingredient line (none before the run's first "REC,").
+void WriteIngredient(TextWriter& out);
+// "DIR,": one direction line, after a blank line for a recipe's first one.
+void WriteDirection(TextWriter& out);
+
+}  // namespace Mcb
+
+#endif  // LADLE_INTERACTIVE_MCB_INTERPRETER_HPP

@@ -1,0 +1,46 @@
+#include "interactive/mcb_units.hpp"
+
+#include <cstddef>
+
+#include "interactive/mcb_numbers.hpp"
+
+namespace Mcb {
+namespace {
+
+struct UnitTest {
+  std::string_view contains;
+  std::string_view code;
+};
+
+// In the order of testing: "cup" before "oz" makes '8 oz cup' a cup, "oz"
+// before "can" makes '8 oz can' ounces.
+constexpr UnitTest kUnitTests[] = {
+    {"cup", "c "}, {"lb", "lb"},   {"pound", "lb"}, {"oz", "oz"},   {"tsp", "ts"},
+    {"Tsp", "ts"}, {"tbl", "tb"},  {"tbs", "tb"},   {"tb", "tb"},   {"Tbl", "tb"},
+    {"pt", "pt"},  {"dash", "ds"}, {"drop", "dr"},  {"Pack", "pk"}, {"Pkg", "pk"},
+    {"Can", "cn"}, {"can", "cn"},  {"Taste", "x "}, {"qt", "qt"},
+};
+
+// The amount written in front of "oz" ('8-oz', '1.5 oz'), if it is a number.
+void TakeOunceAmount(std::string_view unit_text, double& quantity) {
+  std::string_view before = unit_text.substr(0, unit_text.find("oz"));
+  while (!before.empty() && (before.back() == ' ' || before.back() == '-')) {
+    before.remove_suffix(1);
+  }
+  double amount;
+  if (!before.empty() && ConvertDecimalNumber(before, amount)) quantity = amount;
+}
+
+}  // namespace
+
+std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
+  if (unit_text.empty()) return "x ";
+  for (const UnitTest& test : kUnitTests) {
+    if (unit_text.find(test.contains) == std::string_view::npos) continue;
+    if (test.code == "oz") TakeOunceAmount(unit_text, quantity);
+    return test.code;
+  }
+  return "ea";
+}
+
+}  // namespace Mcb
