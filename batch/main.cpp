@@ -1,1 +1,5 @@
-int main() { return 1; }
+#include "batch/skimo.hpp"
+
+int main(int argc, char** argv) {
+  return RunSkimo(argc, argv);
+}

@@ -1,0 +1,158 @@
+#include "batch/skimo.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "batch/cc_reader.hpp"
+#include "batch/recipe_writer.hpp"
+#include "shared/run_error.hpp"
+#include "shared/stream_console.hpp"
+#include "shared/text_file.hpp"
+
+namespace {
+
+constexpr std::uint32_t kPlaceStandardOutput = ErrorPlace::kBatchMain + 1;
+
+constexpr std::string_view kBanner[] = {
+    "",
+    "CC to LW File Conversion Utility - v1.0",
+    "     (c) 1994 Quillfen Systems",
+    "",
+};
+
+constexpr std::string_view kUsage[] = {
+    "Usage:   SKIMO ccfilename lwfilename",
+    "         (Output can be redirected to a file with \">filename\"",
+    "",
+    "Purpose: Convert one or more recipes in CC Export format into",
+    "         the format imported by Ladlewright.",
+    "",
+    "This program was designed and tested with CC v1.5s and LW v6.20.",
+    "May not work with earlier or later versions of CC or LW!  Contact",
+    "Quillfen Systems if you need assistance or updates to this program.",
+    "",
+};
+
+// The files and the message stream live for the whole run (and hold large buffers).
+TextReader g_input;
+TextWriter g_import_file;
+TextWriter g_messages;
+
+void OnInterrupt(int) {
+  _exit(255);
+}
+
+void CatchInterrupt() {
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void FlushMessagesQuietly() {
+  g_messages.FlushQuietly();
+}
+
+void WriteConsoleLine(std::string_view text) {
+  StreamConsole::WriteText(text, true);
+}
+
+void WriteNameError(std::string_view which, std::string_view name) {
+  StreamConsole::WriteText(which);
+  StreamConsole::WriteText(" file name (");
+  StreamConsole::WriteText(name);
+  WriteConsoleLine(") invalid!");
+}
+
+bool OpenInputFile(const char* name) {
+  if (g_input.Open(name) == 0) return true;
+  WriteNameError("CC", name);
+  return false;
+}
+
+// True when both names reach one file (links included).
+bool SameFile(const char* first, const char* second) {
+  struct stat a, b;
+  return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// Creating the import file over the input would empty the input before it is
+// read, so that name is refused like one that cannot be created.
+bool CreateImportFile(const char* input_name, const char* name) {
+  if (!SameFile(input_name, name) && g_import_file.Create(name, LineEnd::kCrLf) == 0) return true;
+  WriteNameError("LW", name);
+  return false;
+}
+
+}  // namespace
+
+int RunSkimo(int argc, const char* const* argv) {
+  CatchInterrupt();
+  // Checked now, before any file can take its place.
+  bool standard_output_open = ::fcntl(1, F_GETFD) != -1;
+
+  StreamConsole::ClearScreen();
+  for (std::string_view line : kBanner) WriteConsoleLine(line);
+
+  const char* input_name = argc > 1 ? argv[1] : "";
+  const char* import_name = argc > 2 ? argv[2] : "";
+  if (*input_name == '\0' || *import_name == '\0' || std::string_view(input_name) == "?") {
+    for (std::string_view line : kUsage) WriteConsoleLine(line);
+    return 1;
+  }
+
+  if (!OpenInputFile(input_name)) return 1;
+  if (!CreateImportFile(input_name, import_name)) return 1;
+
+  StreamConsole::WriteText("Converting ");
+  StreamConsole::WriteText(input_name);
+  StreamConsole::WriteText(" -----> ");
+  WriteConsoleLine(import_name);
+  WriteConsoleLine("");
+
+  // From here on every message goes to standard output.
+  if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
+  g_messages.OpenDescriptor(1, LineEnd::kLf);
+  SetStandardOutputFlush(FlushMessagesQuietly);
+
+  InitUnitCodes();
+  ClearIngredients();
+  ClearDirections();
+
+  int exit_code = 0;
+  for (;;) {
+    ReadOutcome outcome = ReadNextRecipe(g_input, g_messages);
+    if (outcome == ReadOutcome::InputEnded) break;
+    if (outcome == ReadOutcome::BadCategoryLine) {
+      g_messages.WriteLine("Error at category line, processing terminated!");
+      exit_code = 1;
+      break;
+    }
+    WriteRecipe(g_import_file, g_messages);
+    if (g_recipe.dropped_lines > 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!",
+                    g_recipe.dropped_lines);
+      g_messages.WriteLine(text);
+    }
+    bool ended_early = g_recipe.ended_early;
+    ClearIngredients();
+    ClearDirections();
+    if (ended_early) {
+      g_messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
+      break;
+    }
+  }
+  if (exit_code == 0) g_messages.WriteLine("End of File!");
+
+  g_input.Close();
+  g_import_file.Close();
+  g_messages.Close();
+  return exit_code;
+}

@@ -1,0 +1,17 @@
+// The run of SKIMO, the batch converter: "SKIMO ccfilename lwfilename".
+//
+// Banner and argument checks on the console (standard error), then the CC
+// export is opened and the import file created, and from there on every
+// message goes to standard output, so that titles and warnings can be
+// redirected while the console messages stay on the screen.  The loop reads
+// one recipe at a time into the recipe buffer and writes it out.
+#ifndef LADLE_BATCH_SKIMO_HPP
+#define LADLE_BATCH_SKIMO_HPP
+
+// Runs the whole conversion and gives the exit code: 0 after "End of File!",
+// 1 after the usage text, a file-name error or a bad category line.  A failed
+// file operation ends the process with the run-time error report; Ctrl-C
+// ends it with 255.
+int RunSkimo(int argc, const char* const* argv);
+
+#endif  // LADLE_BATCH_SKIMO_HPP
