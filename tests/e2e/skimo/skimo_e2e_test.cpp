@@ -1,0 +1,251 @@
+// End-to-end tests: the real skimo binary on small CC exports.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/skimo/skimo_process.hpp"
+
+namespace {
+
+const std::string kBanner =
+    "\n"
+    "CC to LW File Conversion Utility - v1.0\n"
+    "     (c) 1994 Quillfen Systems\n"
+    "\n";
+
+const std::string kUsage =
+    "Usage:   SKIMO ccfilename lwfilename\n"
+    "         (Output can be redirected to a file with \">filename\"\n"
+    "\n"
+    "Purpose: Convert one or more recipes in CC Export format into\n"
+    "         the format imported by Ladlewright.\n"
+    "\n"
+    "This program was designed and tested with CC v1.5s and LW v6.20.\n"
+    "May not work with earlier or later versions of CC or LW!  Contact\n"
+    "Quillfen Systems if you need assistance or updates to this program.\n"
+    "\n";
+
+const std::string kSampleTitles =
+    "Apple Crumble \n"
+    "Garlic Bean Soup \n"
+    " Invalid unit (bx) changed to \"ea\".\n"
+    "      2 ea Vegetable stock cubes\n"
+    "Herb Omelette \n"
+    "Lemon Shortbread \n"
+    "End of File!\n";
+
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(std::string(FIXTURE_DIR) + "/batch/" + name);
+}
+
+std::string Sample() {
+  return ReadFileBytes(std::string(SAMPLES_DIR) + "/recipes.cc");
+}
+
+std::string Converting(const std::string& in, const std::string& out) {
+  return "Converting " + in + " -----> " + out + "\n\n";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// A recipe with `ingredients` lines of one cup of rice and `directions`
+// numbered steps, optionally without its end marker line.
+std::string BigRecipe(const std::string& title, int ingredients, int directions, bool end = true) {
+  std::string t = "    ***** " + title + " *****\r\n\r\n\r\n    Categories: Big\r\n\r\n" +
+                  std::string(62, ' ') + "   1\r\n" + std::string(40, ' ') + "\r\n" +
+                  std::string(40, ' ') + "\r\n\r\n\r\n";
+  for (int i = 0; i < ingredients; ++i) t += "       1        c     rice\r\n";
+  t += "    DIRECTIONS\r\n";
+  for (int i = 1; i <= directions; ++i) t += "    Step " + std::to_string(i) + "\r\n";
+  if (end) t += "    *** Recipe ends\r\n";
+  return t;
+}
+
+class Skimo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skimo_e2e_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) { WriteFileBytes(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return ReadFileBytes(Path(name)); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  SkimoRun Run(const std::vector<std::string>& args) { return RunSkimoIn(dir_, args); }
+
+  std::string dir_;
+};
+
+TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
+  Put("in.cc", Sample());
+  const std::vector<std::vector<std::string>> cases = {{},    {"in.cc"},      {"?", "out.lw"},
+                                                       {"?"}, {"", "out.lw"}, {"in.cc", ""}};
+  for (const auto& args : cases) {
+    SkimoRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 1) << args.size();
+    EXPECT_EQ(run.err, kBanner + kUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(Exists("out.lw"));
+  }
+}
+
+TEST_F(Skimo, InputThatCannotBeOpenedLeavesTheImportFileAlone) {
+  Put("out.lw", "keep me");
+  std::filesystem::create_directory(Path("folder.cc"));
+  for (const std::string name : {"/?", "missing.cc", "folder.cc", "nofolder/in.cc"}) {
+    SkimoRun run = Run({name, "out.lw"});
+    EXPECT_EQ(run.exit_code, 1) << name;
+    EXPECT_EQ(run.err, kBanner + "CC file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_EQ(Get("out.lw"), "keep me") << name;
+  }
+}
+
+TEST_F(Skimo, ImportFileThatCannotBeCreatedIsAnInvalidName) {
+  Put("in.cc", "");
+  std::filesystem::create_directory(Path("folder.lw"));
+  for (const std::string name : {"nofolder/out.lw", "folder.lw", "in.cc/out.lw"}) {
+    SkimoRun run = Run({"in.cc", name});
+    EXPECT_EQ(run.exit_code, 1) << name;
+    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(run.out, "") << name;
+  }
+}
+
+TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
+  const std::string sample = Sample();
+  Put("in.cc", sample);
+  ASSERT_EQ(::link(Path("in.cc").c_str(), Path("hard.cc").c_str()), 0);
+  ASSERT_EQ(::symlink("in.cc", Path("soft.cc").c_str()), 0);
+  for (const std::string& name :
+       std::vector<std::string>{"in.cc", "./in.cc", "hard.cc", "soft.cc", dir_ + "/in.cc"}) {
+    SkimoRun run = Run({"in.cc", name});
+    EXPECT_EQ(run.exit_code, 1) << name;
+    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(Get("in.cc"), sample) << name;
+  }
+}
+
+TEST_F(Skimo, ConvertsTheSampleWithTitlesOnStandardOutputAndTheBannerOnTheConsole) {
+  Put("recipes.cc", Sample());
+  SkimoRun run = Run({"recipes.cc", "recipes.lw", "ignored third argument"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, kBanner + Converting("recipes.cc", "recipes.lw"));
+  EXPECT_EQ(run.out, kSampleTitles);
+  EXPECT_EQ(Get("recipes.lw"), Fixture("recipes.expected.lw"));
+}
+
+TEST_F(Skimo, InputLinesMayEndWithLfOrCrAlone) {
+  const std::string sample = Sample();
+  for (const std::string line_end : {"\n", "\r"}) {
+    Put("recipes.cc", Replace(sample, "\r\n", line_end));
+    SkimoRun run = Run({"recipes.cc", "recipes.lw"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, kSampleTitles);
+    EXPECT_EQ(Get("recipes.lw"), Fixture("recipes.expected.lw"));
+  }
+}
+
+TEST_F(Skimo, BadCategoryLineStopsAfterTheRecipesBeforeIt) {
+  Put("in.cc", Fixture("bad_category.cc"));
+  SkimoRun run = Run({"in.cc", "out.lw"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Toast \nBroken \nError at category line, processing terminated!\n");
+  EXPECT_EQ(Get("out.lw"),
+            "----- Recipe in Ladlewright v6.2 Importable Format\r\n\r\n"
+            "     Title: Toast \r\n"
+            "Categories: Breakfast  \r\n"
+            "  Servings: 1\r\n\r\n"
+            "      2 ea Sl Bread\r\n\r\n"
+            "  Toast the bread.\r\n"
+            "-----\r\n");
+}
+
+TEST_F(Skimo, InputWithoutRecipesGivesAnEmptyImportFile) {
+  for (const std::string input : {"", "no recipes in here\r\n", "\x1A"}) {
+    Put("in.cc", input);
+    Put("out.lw", "old contents");
+    SkimoRun run = Run({"in.cc", "out.lw"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, kBanner + Converting("in.cc", "out.lw"));
+    EXPECT_EQ(run.out, "End of File!\n");
+    EXPECT_EQ(Get("out.lw"), "");
+  }
+}
+
+TEST_F(Skimo, InputEndingInsideARecipeWritesItAndSaysSo) {
+  Put("in.cc", Fixture("unexpected_end.cc"));
+  SkimoRun run = Run({"in.cc", "out.lw"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "Tea \nHalf Recipe \n"
+            "Unexpected end of file, last recipe may be incomplete!\n"
+            "End of File!\n");
+  EXPECT_EQ(Get("out.lw"), Fixture("unexpected_end.expected.lw"));
+}
+
+TEST_F(Skimo, RecipeTooLongSaysHowManyLinesWereDropped) {
+  Put("in.cc", BigRecipe("Big", 95, 10) + BigRecipe("Small", 1, 1));
+  SkimoRun run = Run({"in.cc", "out.lw"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "Big \n Recipe too long, 5 lines dropped!\nSmall \nEnd of File!\n");
+  std::string lw = Get("out.lw");
+  EXPECT_NE(lw.find("  Step 5\r\n-----\r\n"), std::string::npos) << "the first 100 lines stay";
+
+  Put("in.cc", BigRecipe("Big", 99, 3, false));
+  run = Run({"in.cc", "out.lw"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            "Big \n Recipe too long, 2 lines dropped!\n"
+            "Unexpected end of file, last recipe may be incomplete!\n"
+            "End of File!\n");
+}
+
+TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
+  Put("in.cc", Fixture("unexpected_end.cc"));
+  SkimoRun run = Run({"in.cc", "/dev/full"});
+  EXPECT_EQ(run.exit_code, 101);
+  EXPECT_EQ(run.out,
+            "Tea \nHalf Recipe \n"
+            "Unexpected end of file, last recipe may be incomplete!\n"
+            "End of File!\n"
+            "Runtime error 101 at 0002:0002.\n");
+}
+
+TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
+  ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
+  pid_t pid = StartSkimo({"pipe.cc", "out.lw"}, dir_);
+  // Our end of the pipe opens once skimo has opened its end for reading.
+  int fd = -1;
+  for (int i = 0; i < 1000 && fd < 0; ++i) {
+    fd = ::open(Path("pipe.cc").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(fd, 0);
+  std::string start = "    ***** Waiting *****\r\n";
+  ASSERT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+  ::kill(pid, SIGINT);
+  SkimoRun run = WaitSkimo(pid, dir_);
+  ::close(fd);
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
