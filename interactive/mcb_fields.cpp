@@ -8,18 +8,22 @@ void NextQuote(std::string_view text, std::size_t& pos) {
     pos = last;
     return;
   }
-  ++pos;
-  while (pos < last && text[pos - 1] != '"') ++pos;
+  // 1-based pos + 1 is 0-based index pos; no quote after it stops at the end.
+  std::size_t quote = text.find('"', pos);
+  pos = quote == std::string_view::npos ? last : quote + 1;
 }
 
 std::string_view NextField(std::string_view text, std::size_t& pos) {
   NextQuote(text, pos);
-  std::size_t first = pos + 1;  // the character after the opening quote
-  std::size_t close = first;
-  while (close <= text.size() && text[close - 1] != '"') ++close;
+  if (pos >= text.size()) {  // nothing stands after the last position
+    pos = text.size() + 1;
+    return std::string_view();
+  }
+  std::size_t quote = text.find('"', pos);
+  std::size_t close = quote == std::string_view::npos ? text.size() + 1 : quote + 1;
+  std::string_view field = text.substr(pos, close - 1 - pos);
   pos = close;
-  if (first > text.size()) return std::string_view();
-  return text.substr(first - 1, close - first);
+  return field;
 }
 
 std::string_view QuotedField(std::string_view text, int n) {
