@@ -47,28 +47,53 @@ void WriteDirectionLine(TextWriter& out, std::string_view text) {
   out.WriteLine(text);
 }
 
+namespace {
+
+// Writes the decimal digits of `n` into `out`; returns how many.
+std::size_t DecimalDigits(unsigned long long n, char* out) {
+  char reversed[24];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
+}  // namespace
+
 TwoDecimalField FormatTwoDecimalField(double quantity) {
   TwoDecimalField field;
   char number[sizeof field.text];
-  int n;
+  std::size_t length = 0;
   double hundredths = std::round(quantity * 100.0);
+  if (quantity < 0) number[length++] = '-';
   if (std::isfinite(hundredths)) {
-    // The whole number of hundredths, then a point before its last two digits.
+    // The whole number of hundredths, with at least three digits so that one
+    // stands before the point, then a point before its last two digits.
     char digits[sizeof field.text];
-    int d = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(hundredths));
-    std::string_view all(digits, static_cast<std::size_t>(d));
-    char padded[sizeof field.text];
-    std::size_t zeros = all.size() < 3 ? 3 - all.size() : 0;
-    std::memset(padded, '0', zeros);
-    std::memcpy(padded + zeros, all.data(), all.size());
-    std::size_t len = zeros + all.size();
-    n = std::snprintf(number, sizeof number, "%s%.*s.%.*s", quantity < 0 ? "-" : "",
-                      static_cast<int>(len - 2), padded, 2, padded + len - 2);
+    double magnitude = std::fabs(hundredths);
+    std::size_t zeros = 2;  // room for leading zeros in front of the digits
+    std::size_t d;
+    if (magnitude < 1e18) {
+      d = DecimalDigits(static_cast<unsigned long long>(magnitude), digits + zeros);
+    } else {
+      d = static_cast<std::size_t>(
+          std::snprintf(digits + zeros, sizeof digits - zeros, "%.0f", magnitude));
+    }
+    std::memset(digits, '0', zeros);
+    std::size_t first = d < 3 ? 3 - d : 0;  // leading zeros actually used
+    std::string_view all(digits + zeros - first, d + first);
+    std::memcpy(number + length, all.data(), all.size() - 2);
+    length += all.size() - 2;
+    number[length++] = '.';
+    std::memcpy(number + length, all.data() + all.size() - 2, 2);
+    length += 2;
   } else {
     // Beyond a hundred times the largest double: the value is a whole number.
-    n = std::snprintf(number, sizeof number, "%.2f", quantity);
+    length = static_cast<std::size_t>(std::snprintf(number, sizeof number, "%.2f", quantity));
   }
-  std::size_t length = static_cast<std::size_t>(n);
   std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
   std::memset(field.text, ' ', pad);
   std::memcpy(field.text + pad, number, length);
