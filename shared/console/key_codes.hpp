@@ -1,0 +1,31 @@
+// The key codes that Console::ReadKeyCode gives.
+//
+// A plain key gives its character's code.  An extended key (an arrow, PgUp,
+// Ins and so on) gives 0 first and its PC scan code on the next call, so a
+// scan code that happens to equal a letter ('H' is 72, Up) is never mixed up
+// with a typed letter.
+#ifndef LADLE_SHARED_CONSOLE_KEY_CODES_HPP
+#define LADLE_SHARED_CONSOLE_KEY_CODES_HPP
+
+namespace KeyCode {
+constexpr int kExtended = 0;  // an extended key follows: read its scan code
+constexpr int kCtrlC = 3;     // Ctrl-C / Ctrl-Break while break checking is off
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+}  // namespace KeyCode
+
+namespace ScanCode {
+constexpr int kUp = 72;
+constexpr int kPageUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kDown = 80;
+constexpr int kPageDown = 81;
+constexpr int kInsert = 82;
+constexpr int kDelete = 83;
+constexpr int kCtrlLeft = 115;
+constexpr int kCtrlRight = 116;
+}  // namespace ScanCode
+
+#endif  // LADLE_SHARED_CONSOLE_KEY_CODES_HPP

@@ -1,0 +1,219 @@
+#include "shared/console/key_decoder.hpp"
+
+#include "shared/console/key_codes.hpp"
+
+namespace Console {
+namespace {
+
+constexpr unsigned char kEscByte = 27;
+constexpr int kParameterCap = 9999;  // larger numbers match nothing anyway
+
+void Add(DecodedKeys& keys, int code) {
+  if (keys.count < 4) keys.codes[keys.count++] = static_cast<unsigned char>(code);
+}
+
+void AddExtended(DecodedKeys& keys, int scan_code) {
+  Add(keys, KeyCode::kExtended);
+  Add(keys, scan_code);
+}
+
+void StartSequence(KeyDecoder& decoder, KeyDecoder::State state) {
+  decoder.state = state;
+  decoder.parameters[0] = 0;
+  decoder.parameters[1] = 0;
+  decoder.parameter_count = 0;
+  decoder.odd = false;
+}
+
+// A byte outside any sequence.
+void DecodeGround(KeyDecoder& decoder, unsigned char byte, DecodedKeys& keys) {
+  if (byte == kEscByte) {
+    decoder.state = KeyDecoder::kEscape;
+  } else if (byte == 127 || byte == 8) {
+    Add(keys, KeyCode::kBackspace);
+  } else if (byte == 13 || byte == 10) {
+    Add(keys, KeyCode::kEnter);
+  } else if (byte != 0 && byte < 128) {
+    Add(keys, byte);
+  }
+}
+
+// A parameter byte (0x30-0x3F) of a CSI or SS3 sequence.
+void TakeParameterByte(KeyDecoder& decoder, unsigned char byte) {
+  if (byte >= '0' && byte <= '9') {
+    if (decoder.parameter_count == 0) decoder.parameter_count = 1;
+    int index = decoder.parameter_count - 1;
+    if (index < 2) {
+      int value = decoder.parameters[index] * 10 + (byte - '0');
+      decoder.parameters[index] = value > kParameterCap ? kParameterCap : value;
+    }
+  } else if (byte == ';') {
+    if (decoder.parameter_count == 0) decoder.parameter_count = 1;
+    ++decoder.parameter_count;
+    if (decoder.parameter_count > 2) decoder.odd = true;
+  } else {
+    decoder.odd = true;  // ':' sub-parameters and the private markers < = > ?
+  }
+}
+
+// The modifier of a cursor key: 1 none, 5 Ctrl, anything else some other
+// combination; 0 when the parameters make no sense for a cursor key.  Both
+// "ESC[1;5D" and the older "ESC[5D" count as Ctrl.
+int CursorModifier(const KeyDecoder& decoder) {
+  if (decoder.parameter_count == 0) return 1;
+  if (decoder.parameter_count == 1) {
+    int p = decoder.parameters[0];
+    return p == 0 ? 1 : p;
+  }
+  if (decoder.parameters[0] > 1) return 0;
+  return decoder.parameters[1] == 0 ? 1 : decoder.parameters[1];
+}
+
+// Up, Down, Right, Left with their modifier; nothing for other modifiers.
+void LookUpCursorKey(unsigned char final_byte, int modifier, DecodedKeys& keys) {
+  if (modifier == 1) {
+    switch (final_byte) {
+      case 'A':
+        AddExtended(keys, ScanCode::kUp);
+        return;
+      case 'B':
+        AddExtended(keys, ScanCode::kDown);
+        return;
+      case 'C':
+        AddExtended(keys, ScanCode::kRight);
+        return;
+      case 'D':
+        AddExtended(keys, ScanCode::kLeft);
+        return;
+      default:
+        return;
+    }
+  }
+  if (modifier == 5) {
+    if (final_byte == 'C') AddExtended(keys, ScanCode::kCtrlRight);
+    if (final_byte == 'D') AddExtended(keys, ScanCode::kCtrlLeft);
+  }
+}
+
+void LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
+  if (decoder.odd) return;
+  if (final_byte >= 'A' && final_byte <= 'D') {
+    LookUpCursorKey(final_byte, CursorModifier(decoder), keys);
+    return;
+  }
+  if ((final_byte == 'c' || final_byte == 'd') && decoder.parameter_count == 0) {
+    AddExtended(keys, final_byte == 'c' ? ScanCode::kCtrlRight : ScanCode::kCtrlLeft);
+    return;
+  }
+  if (final_byte != '~' || decoder.parameter_count == 0) return;
+  if (decoder.parameter_count == 2 && decoder.parameters[1] > 1) return;
+  switch (decoder.parameters[0]) {
+    case 2:
+      AddExtended(keys, ScanCode::kInsert);
+      return;
+    case 3:
+      AddExtended(keys, ScanCode::kDelete);
+      return;
+    case 5:
+      AddExtended(keys, ScanCode::kPageUp);
+      return;
+    case 6:
+      AddExtended(keys, ScanCode::kPageDown);
+      return;
+    default:
+      return;
+  }
+}
+
+void LookUpSs3(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
+  if (decoder.odd) return;
+  if (decoder.parameter_count == 0) {
+    if (final_byte == 'c') AddExtended(keys, ScanCode::kCtrlRight);
+    if (final_byte == 'd') AddExtended(keys, ScanCode::kCtrlLeft);
+    if (final_byte == 'M') Add(keys, KeyCode::kEnter);
+  }
+  if (final_byte >= 'A' && final_byte <= 'D') {
+    // "ESC O 5 D" and "ESC O 1;5D": the modifier is the last parameter.
+    int modifier =
+        decoder.parameter_count == 0 ? 1 : decoder.parameters[decoder.parameter_count - 1];
+    LookUpCursorKey(final_byte, modifier == 0 ? 1 : modifier, keys);
+  }
+}
+
+}  // namespace
+
+void ResetKeyDecoder(KeyDecoder& decoder) {
+  StartSequence(decoder, KeyDecoder::kGround);
+}
+
+DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
+  DecodedKeys keys{};
+  switch (decoder.state) {
+    case KeyDecoder::kGround:
+      DecodeGround(decoder, byte, keys);
+      break;
+    case KeyDecoder::kEscape:
+      if (byte == '[') {
+        StartSequence(decoder, KeyDecoder::kCsi);
+      } else if (byte == 'O') {
+        StartSequence(decoder, KeyDecoder::kSs3);
+      } else {
+        Add(keys, KeyCode::kEsc);
+        decoder.state = KeyDecoder::kGround;
+        DecodeGround(decoder, byte, keys);
+      }
+      break;
+    case KeyDecoder::kCsi:
+    case KeyDecoder::kSs3:
+      if (byte == '[' && decoder.state == KeyDecoder::kCsi && decoder.parameter_count == 0 &&
+          !decoder.odd) {
+        decoder.state = KeyDecoder::kCsiBracket;
+      } else if (byte >= 0x30 && byte <= 0x3F) {
+        TakeParameterByte(decoder, byte);
+      } else if (byte >= 0x20 && byte <= 0x2F) {
+        decoder.odd = true;  // intermediates: nothing we know has them
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        if (decoder.state == KeyDecoder::kCsi) {
+          LookUpCsi(decoder, byte, keys);
+        } else {
+          LookUpSs3(decoder, byte, keys);
+        }
+        decoder.state = KeyDecoder::kGround;
+      } else {
+        decoder.state = KeyDecoder::kGround;  // unfinished: dropped
+        DecodeGround(decoder, byte, keys);
+      }
+      break;
+    case KeyDecoder::kCsiBracket:
+      decoder.state = KeyDecoder::kGround;  // F1 to F5 of the Linux console
+      if (byte < 0x20 || byte > 0x7E) DecodeGround(decoder, byte, keys);
+      break;
+  }
+  return keys;
+}
+
+int KeyWaitLimit(const KeyDecoder& decoder) {
+  switch (decoder.state) {
+    case KeyDecoder::kGround:
+      return -1;
+    case KeyDecoder::kEscape:
+      return kLoneEscapeMs;
+    default:
+      return kUnfinishedSequenceMs;
+  }
+}
+
+DecodedKeys KeySilence(KeyDecoder& decoder, int silence_ms) {
+  int limit = KeyWaitLimit(decoder);
+  if (limit < 0 || silence_ms < limit) return DecodedKeys{};
+  return FinishKeyInput(decoder);
+}
+
+DecodedKeys FinishKeyInput(KeyDecoder& decoder) {
+  DecodedKeys keys{};
+  if (decoder.state == KeyDecoder::kEscape) Add(keys, KeyCode::kEsc);
+  decoder.state = KeyDecoder::kGround;
+  return keys;
+}
+
+}  // namespace Console
