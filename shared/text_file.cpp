@@ -19,6 +19,21 @@ int OpenChecked(const char* path, int flags) {
   return fd;
 }
 
+// The first CR, LF or Ctrl-Z in [p, stop), or stop.  All three are below 27,
+// so eight bytes at a time are passed over while none of them is.
+const char* FindLineStop(const char* p, const char* stop) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (stop - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;  // a byte below 27
+    p += 8;
+  }
+  while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+  return p;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- reader
@@ -93,8 +108,7 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
     if (Peek() < 0) return n;
     const char* start = data_ + pos_;
     const char* stop = data_ + end_;
-    const char* p = start;
-    while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+    const char* p = FindLineStop(start, stop);
     std::size_t run = static_cast<std::size_t>(p - start);
     if (n < limit) {
       std::size_t take = run < limit - n ? run : limit - n;
