@@ -6,7 +6,12 @@ RecipeBuffer g_recipe;
 
 namespace {
 
-using CcLine = BoundedText<kCcLineLimit>;
+// The current line, read straight into place.
+struct CcLine {
+  char text[kCcLineLimit];
+  std::size_t length = 0;
+  std::string_view View() const { return std::string_view(text, length); }
+};
 
 constexpr std::string_view kStartMarker = "***** ";
 constexpr std::string_view kCloseMarker = " *****";
@@ -58,11 +63,11 @@ bool ConvertWholeNumber(std::string_view text, long& value) {
 // to 19 when column 17 is blank), the text from column 23 (24 when column 23
 // is blank).
 void AddIngredientLine(std::string_view line) {
-  BoundedText<8> quantity_text(Columns(line, 8, 15));
-  while (quantity_text.First() == ' ') quantity_text.DropFirst();
-  while (!quantity_text.Empty() && quantity_text.Last() == ' ') quantity_text.DropLast();
+  std::string_view quantity_text = Columns(line, 8, 15);
+  while (!quantity_text.empty() && quantity_text.front() == ' ') quantity_text.remove_prefix(1);
+  while (!quantity_text.empty() && quantity_text.back() == ' ') quantity_text.remove_suffix(1);
   bool error = false;
-  double quantity = ParseQuantity(quantity_text.View(), error);
+  double quantity = ParseQuantity(quantity_text, error);
   if (error) quantity = 0;
 
   BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
@@ -75,15 +80,15 @@ void AddIngredientLine(std::string_view line) {
     unit.Append(' ');
   }
 
-  BoundedText<28> text(line.size() >= 23 && line[22] == ' ' ? Columns(line, 24, 51)
-                                                            : Columns(line, 23, 50));
-  while (text.Length() > 1 && text.First() == ' ') text.DropFirst();
+  std::string_view text =
+      line.size() >= 23 && line[22] == ' ' ? Columns(line, 24, 51) : Columns(line, 23, 50);
+  while (text.size() > 1 && text.front() == ' ') text.remove_prefix(1);
 
-  AddIngredient(quantity, unit.View(), text.View());
+  AddIngredient(quantity, unit.View(), text);
 }
 
 void ReadLine(TextReader& input, CcLine& line) {
-  input.ReadLine(line, kCcLineLimit);
+  line.length = input.ReadLineInto(line.text, kCcLineLimit);
 }
 
 }  // namespace
@@ -141,7 +146,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
   // Line 7: a note anywhere but the servings columns.
   ReadLine(input, line);
   if (!NoteColumnsBlank(line.View()) ||
-      (line.Length() > 62 && Columns(line.View(), 63, 66) != kFourBlanks)) {
+      (line.length > 62 && Columns(line.View(), 63, 66) != kFourBlanks)) {
     AddDirection(ColumnsFrom(line.View(), 5));
   }
 
@@ -153,7 +158,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
   for (;;) {
     if (Columns(line.View(), 5, 14) == kDirectionsMarker) break;
-    if (!line.Empty()) AddIngredientLine(line.View());
+    if (line.length > 0) AddIngredientLine(line.View());
     if (input.AtEnd()) {
       g_recipe.ended_early = true;
       return ReadOutcome::RecipeRead;
@@ -168,7 +173,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
     }
     ReadLine(input, line);
     if (Columns(line.View(), 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
-    if (!line.Empty()) AddDirection(ColumnsFrom(line.View(), 5));
+    if (line.length > 0) AddDirection(ColumnsFrom(line.View(), 5));
   }
 }
 
@@ -191,8 +196,11 @@ void AddDirection(std::string_view text) {
   g_recipe.directions[g_recipe.direction_count++].Assign(text);
 }
 
+// Rows and lines past the counts are never written without raising the
+// count, so clearing the ones in use empties all 100.
 void ClearIngredients() {
-  for (IngredientRow& row : g_recipe.ingredients) {
+  for (int i = 0; i < g_recipe.ingredient_count; ++i) {
+    IngredientRow& row = g_recipe.ingredients[i];
     row.quantity = 0;
     row.unit.Clear();
     row.text.Clear();
@@ -202,7 +210,7 @@ void ClearIngredients() {
 }
 
 void ClearDirections() {
-  for (BoundedText<75>& direction : g_recipe.directions) direction.Clear();
+  for (int i = 0; i < g_recipe.direction_count; ++i) g_recipe.directions[i].Clear();
   g_recipe.direction_count = 0;
   g_recipe.dropped_lines = 0;
 }

@@ -8,6 +8,12 @@ namespace {
 
 BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
 
+// Equality of two texts of at most two characters, by hand: the unit of
+// every ingredient row is compared with many table entries.
+bool SameShortText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
+}
+
 char UpperCaseChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -15,8 +21,11 @@ char UpperCaseChar(char c) {
 // First character upper case, the rest lower case.
 template <std::size_t N>
 void TidyCase(BoundedText<N>& text) {
-  text.Set(1, UpperCaseChar(text.First()));
-  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseChar(text.At(i)));
+  std::string_view view = text.View();
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    char tidy = i == 0 ? UpperCaseChar(view[i]) : LowerCaseChar(view[i]);
+    if (tidy != view[i]) text.Set(i + 1, tidy);
+  }
 }
 
 template <std::size_t N>
@@ -56,12 +65,10 @@ void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) 
   BoundedText<2>& unit = row.unit;
 
   TidyCase(text);
-  for (std::size_t i = 1; i < text.Length(); ++i) {
-    if (text.At(i) == ' ' && text.At(i + 1) == '-') {
-      text.Erase(i);
-      text.Set(i, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
-      break;
-    }
+  std::size_t dash = text.View().find(" -");
+  if (dash != std::string_view::npos) {
+    text.Erase(dash + 1);
+    text.Set(dash + 1, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
   }
 
   if (unit == "  ") unit = row.quantity > 0 ? "ea" : "x ";
@@ -80,7 +87,7 @@ void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) 
   if (!IsUnitCode(unit.View())) {
     const UnitMapping* mapping = nullptr;
     for (const UnitMapping& m : kUnitMappings) {
-      if (unit == m.unit) {
+      if (SameShortText(unit.View(), m.unit)) {
         mapping = &m;
         break;
       }
@@ -114,12 +121,11 @@ void InitUnitCodes() {
 }
 
 bool IsUnitCode(std::string_view code) {
-  BoundedText<2> cut(code);
-  bool found = false;
+  std::string_view cut = code.substr(0, 2);
   for (const BoundedText<2>& entry : g_unit_codes) {
-    if (entry == cut.View()) found = true;
+    if (SameShortText(entry.View(), cut)) return true;
   }
-  return found;
+  return false;
 }
 
 char LowerCaseChar(char c) {

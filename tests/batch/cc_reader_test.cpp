@@ -87,6 +87,56 @@ class CcReader : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
+// Lines as the reader must take them: ends at CR LF, CR or LF, the input
+// ends at Ctrl-Z, each line keeps its first 80 characters.
+Lines SplitByHand(std::string_view bytes) {
+  Lines lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(line.substr(0, kCcLineLimit));
+      line.clear();
+      open = false;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line.substr(0, kCcLineLimit));
+  return lines;
+}
+
+TEST(CcLines, EndOnlyAtLineEndsWhateverBytesTheyHold) {
+  // Tabs, other control bytes and 8-bit characters next to line ends, at
+  // every offset, in lines shorter and longer than the limit.
+  const char kFill[] = {'a',    ' ',    '\t',   '\x01', '\x19', '\x1B',
+                        '\x7F', '\x80', '\x9B', '\xE5', '\xFF'};
+  const char kStops[] = {'\r', '\n', '\x1A'};
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    std::size_t size = next() % 400;
+    unsigned stop_every = 2 + round % 50;  // from very short lines to lines past the limit
+    for (std::size_t i = 0; i < size; ++i) {
+      bool stop = next() % stop_every == 0;
+      bytes += stop ? kStops[next() % (round % 4 == 0 ? 3 : 2)] : kFill[next() % sizeof kFill];
+    }
+    TextReader reader;
+    reader.OpenMemory(bytes);
+    Lines lines;
+    char text[kCcLineLimit];
+    while (!reader.AtEnd()) lines.emplace_back(text, reader.ReadLineInto(text, kCcLineLimit));
+    ASSERT_EQ(lines, SplitByHand(bytes)) << "round " << round;
+  }
+}
+
 TEST(IsRecipeStart, NeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMarker) {
   struct Case {
     const char* line;
