@@ -1,5 +1,7 @@
 #include "batch/recipe_writer.hpp"
 
+#include <bitset>
+
 #include "batch/cc_reader.hpp"
 #include "batch/fraction_format.hpp"
 #include "shared/import_format.hpp"
@@ -7,25 +9,30 @@
 namespace {
 
 BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
+// Every two-character text that is in the table, by its two bytes: the unit
+// of every ingredient row is looked up, and a search through the table costs
+// more than the rest of the row.
+std::bitset<65536> g_unit_code_index;
 
-// Equality of two texts of at most two characters, by hand: the unit of
-// every ingredient row is compared with many table entries.
+std::size_t IndexOf(char first, char second) {
+  return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+         static_cast<unsigned char>(second);
+}
+
+// Equality of two texts of at most two characters.
 bool SameShortText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
 }
 
 char UpperCaseChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return static_cast<char>(c - 32 * (c >= 'a' && c <= 'z'));
 }
 
 // First character upper case, the rest lower case.
 template <std::size_t N>
 void TidyCase(BoundedText<N>& text) {
-  std::string_view view = text.View();
-  for (std::size_t i = 0; i < view.size(); ++i) {
-    char tidy = i == 0 ? UpperCaseChar(view[i]) : LowerCaseChar(view[i]);
-    if (tidy != view[i]) text.Set(i + 1, tidy);
-  }
+  text.Set(1, UpperCaseChar(text.First()));
+  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseChar(text.At(i)));
 }
 
 template <std::size_t N>
@@ -65,10 +72,13 @@ void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) 
   BoundedText<2>& unit = row.unit;
 
   TidyCase(text);
-  std::size_t dash = text.View().find(" -");
-  if (dash != std::string_view::npos) {
-    text.Erase(dash + 1);
-    text.Set(dash + 1, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
+  std::string_view view = text.View();
+  for (std::size_t i = 0; i + 1 < view.size(); ++i) {
+    if (view[i] == ' ' && view[i + 1] == '-') {
+      text.Erase(i + 1);
+      text.Set(i + 1, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
+      break;
+    }
   }
 
   if (unit == "  ") unit = row.quantity > 0 ? "ea" : "x ";
@@ -115,13 +125,19 @@ void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) 
 }  // namespace
 
 void InitUnitCodes() {
+  g_unit_code_index.reset();
   for (std::size_t i = 0; i < ImportFormat::kUnitCodeCount; ++i) {
     g_unit_codes[i] = ImportFormat::kUnitCodes[i];
+    if (g_unit_codes[i].Length() == 2) {
+      g_unit_code_index.set(IndexOf(g_unit_codes[i].At(1), g_unit_codes[i].At(2)));
+    }
   }
 }
 
 bool IsUnitCode(std::string_view code) {
   std::string_view cut = code.substr(0, 2);
+  if (cut.size() == 2) return g_unit_code_index.test(IndexOf(cut[0], cut[1]));
+  // Shorter texts: every code has two characters, but the table decides.
   for (const BoundedText<2>& entry : g_unit_codes) {
     if (SameShortText(entry.View(), cut)) return true;
   }
@@ -129,7 +145,7 @@ bool IsUnitCode(std::string_view code) {
 }
 
 char LowerCaseChar(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return static_cast<char>(c + 32 * (c >= 'A' && c <= 'Z'));  // without a branch
 }
 
 void WriteRecipe(TextWriter& import_file, TextWriter& messages) {
