@@ -1,0 +1,65 @@
+#include "interactive/colours.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "shared/console/console.hpp"
+#include "shared/run_error.hpp"
+
+namespace {
+
+constexpr int kRecordSize = 2 * Colours::kRoleCount;
+
+// Foreground, background of each role, in the order of the settings record.
+constexpr unsigned char kDefaultColours[kRecordSize] = {7, 0, 15, 0, 14, 0, 0, 7};
+
+unsigned char g_colours[kRecordSize] = {7, 0, 15, 0, 14, 0, 0, 7};
+
+void UseDefaults() {
+  for (int i = 0; i < kRecordSize; ++i) g_colours[i] = kDefaultColours[i];
+}
+
+// Opens the settings file for reading; -1 when it cannot be opened, which
+// includes a folder of that name.
+int OpenSettings() {
+  int fd = ::open(Colours::kSettingsFileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void LoadColours() {
+  int fd = OpenSettings();
+  if (fd < 0) {
+    UseDefaults();
+    return;
+  }
+  unsigned char record[kRecordSize];
+  int have = 0;
+  while (have < kRecordSize) {
+    ssize_t n = ::read(fd, record + have, static_cast<std::size_t>(kRecordSize - have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      ReportRunError(RunErrorNumber(errno, Colours::kSettingsFileName),
+                     ErrorPlace::kRecordFileRead);
+    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kRecordFileRead);
+    have += static_cast<int>(n);
+  }
+  if (::close(fd) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kRecordFileClose);
+  for (int i = 0; i < kRecordSize; ++i) g_colours[i] = record[i];
+}
+
+void SelectColourRole(unsigned char role) {
+  if (role >= Colours::kRoleCount) return;
+  Console::SetForeground(g_colours[2 * role]);
+  Console::SetBackground(g_colours[2 * role + 1]);
+}

@@ -1,0 +1,177 @@
+#include "tests/support/pty_session.hpp"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kModesMarker = "==TERMINAL MODES==";
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+PtySession::~PtySession() {
+  if (pid_ > 0) {
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+bool PtySession::Launch(const std::vector<std::string>& argv, const std::string& working_dir,
+                        int columns, int rows) {
+  grid_ = AnsiGrid(columns, rows);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::chdir(working_dir.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm", 1);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  pid_ = pid;
+  return true;
+}
+
+bool PtySession::Start(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& working_dir, int columns, int rows) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Launch(argv, working_dir, columns, rows);
+}
+
+bool PtySession::StartThenShowModes(const std::string& program,
+                                    const std::vector<std::string>& args,
+                                    const std::string& working_dir, int columns, int rows) {
+  std::string script = "\"$0\" \"$@\"; status=$?; echo; echo '" + std::string(kModesMarker) +
+                       "'; stty -a; exit $status";
+  std::vector<std::string> argv{"/bin/sh", "-c", script, program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Launch(argv, working_dir, columns, rows);
+}
+
+bool PtySession::StartShell(const std::string& command, const std::string& working_dir, int columns,
+                            int rows) {
+  return Launch({"/bin/sh", "-c", command}, working_dir, columns, rows);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtySession::Resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+  grid_.Resize(columns, rows);
+}
+
+bool PtySession::ReadSome(int timeout_ms) {
+  if (output_ended_ || master_ < 0) return false;
+  pollfd p{master_, POLLIN, 0};
+  int ready = ::poll(&p, 1, timeout_ms < 0 ? 0 : timeout_ms);
+  if (ready <= 0) return true;
+  char buffer[4096];
+  ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    output_.append(bytes);
+    grid_.Feed(bytes);
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  output_ended_ = true;  // EIO: every process on the terminal has closed it
+  return false;
+}
+
+bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
+  long long until = NowMs() + timeout_ms;
+  while (!grid_.Contains(text)) {
+    long long left = until - NowMs();
+    if (left <= 0) return false;
+    if (!ReadSome(static_cast<int>(left))) return grid_.Contains(text);
+  }
+  return true;
+}
+
+void PtySession::WaitForQuiet(int quiet_ms, int timeout_ms) {
+  long long until = NowMs() + timeout_ms;
+  while (NowMs() < until) {
+    std::size_t before = output_.size();
+    if (!ReadSome(quiet_ms)) return;
+    if (output_.size() == before) return;
+  }
+}
+
+int PtySession::WaitForExit(int timeout_ms) {
+  long long until = NowMs() + timeout_ms;
+  while (NowMs() < until && ReadSome(50)) {
+  }
+  while (pid_ > 0) {
+    int status = 0;
+    pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = -1;
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+      return -1;
+    }
+    if (NowMs() >= until) break;
+    ::usleep(10 * 1000);
+  }
+  if (pid_ > 0) {
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  return -1;
+}
+
+std::string PtySession::ModesText() const {
+  std::size_t at = output_.rfind(kModesMarker);
+  if (at == std::string::npos) return std::string();
+  return output_.substr(at + kModesMarker.size());
+}
+
+bool PtySession::ModeSet(std::string_view mode) const {
+  std::string text = ModesText();
+  for (std::size_t at = text.find(mode); at != std::string::npos; at = text.find(mode, at + 1)) {
+    char before = at == 0 ? ' ' : text[at - 1];
+    std::size_t after_at = at + mode.size();
+    char after = after_at < text.size() ? text[after_at] : ' ';
+    bool word_end = after == ' ' || after == '\r' || after == '\n' || after == ';';
+    if (!word_end) continue;
+    if (before == ' ' || before == '\n' || before == '\r') return true;
+    if (before == '-') return false;
+  }
+  return false;
+}
