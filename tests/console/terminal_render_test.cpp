@@ -1,0 +1,163 @@
+// The terminal end's frames, read back through the test terminal emulator.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "shared/console/console.hpp"
+#include "shared/console/cp437.hpp"
+#include "shared/console/terminal.hpp"
+#include "tests/support/ansi_grid.hpp"
+#include "tests/support/console_double.hpp"
+
+namespace {
+
+// Renders the console's screen into a grid the way the terminal end does.
+class Renderer {
+ public:
+  explicit Renderer(int columns = 80, int rows = 25) : grid_(columns, rows) {
+    Terminal::ForgetPicture(*picture_);
+  }
+  // One frame; returns its bytes.
+  std::string Frame(bool bell = false) {
+    Terminal::RenderFrame(Console::CurrentScreen(), grid_.Columns(), grid_.Rows(), bell, *picture_,
+                          *frame_);
+    std::string bytes(frame_->bytes, frame_->length);
+    grid_.Feed(bytes);
+    return bytes;
+  }
+  void Resize(int columns, int rows) { grid_.Resize(columns, rows); }
+  const AnsiGrid& Grid() const { return grid_; }
+
+ private:
+  AnsiGrid grid_;
+  std::unique_ptr<Terminal::Picture> picture_ = std::make_unique<Terminal::Picture>();
+  std::unique_ptr<Terminal::Frame> frame_ = std::make_unique<Terminal::Frame>();
+};
+
+class TerminalRender : public testing::Test {
+ protected:
+  void SetUp() override { ConsoleDouble::Start(); }
+};
+
+TEST_F(TerminalRender, ScreenArrivesWithPcColoursGlyphsAndCursor) {
+  Console::SetForeground(14);  // yellow on blue
+  Console::SetBackground(1);
+  Console::ClearScreen();
+  Console::MoveCursor(3, 2);
+  Console::WriteText(std::string("\x01\xC9\xCD\x7F", 4));
+  Console::SetForeground(0);  // black on red: explicit colours, not defaults
+  Console::SetBackground(4);
+  Console::WriteText("K");
+  Console::SetForeground(4 + 16);  // blinking red on black
+  Console::SetBackground(0);
+  Console::WriteText("B");
+  Console::MoveCursor(10, 5);
+  Renderer renderer;
+  std::string bytes = renderer.Frame();
+  const AnsiGrid& grid = renderer.Grid();
+
+  EXPECT_EQ(grid.TrimmedRow(2), "  \u263A\u2554\u2550\u2302KB");
+  const GridCell& face = grid.Cell(3, 2);
+  EXPECT_EQ(face.foreground, 14);
+  EXPECT_EQ(face.background, 1);
+  EXPECT_EQ(grid.Cell(80, 25).background, 1);  // the whole cleared screen
+  EXPECT_EQ(grid.Cell(7, 2).foreground, 0);
+  EXPECT_EQ(grid.Cell(7, 2).background, 4);
+  EXPECT_FALSE(grid.Cell(7, 2).blink);
+  EXPECT_EQ(grid.Cell(8, 2).foreground, 4);
+  EXPECT_TRUE(grid.Cell(8, 2).blink);
+  EXPECT_EQ(grid.CursorColumn(), 10);
+  EXPECT_EQ(grid.CursorRow(), 5);
+  EXPECT_TRUE(grid.CursorVisible());
+  EXPECT_TRUE(grid.AutoWrap());  // back on after the frame
+  EXPECT_TRUE(grid.UnknownSequences().empty());
+  EXPECT_EQ(grid.StrayControls(), 0);
+  EXPECT_NE(bytes.find("\x1B[0;93;44m"), std::string::npos);  // bright yellow, blue
+  EXPECT_NE(bytes.find("\x1B[0;30;41m"), std::string::npos);  // black sent as 30
+  EXPECT_EQ(bytes.find("\x1B[?1049"), std::string::npos);     // no alternate screen
+  // Auto-wrap is off before the first cell, so the last cell never scrolls.
+  EXPECT_EQ(bytes.rfind("\x1B[?25l\x1B[?7l", 0), 0u);
+}
+
+TEST_F(TerminalRender, NoControlByteOfACellReachesTheTerminal) {
+  for (int b = 0; b < 256; ++b) {
+    Console::MoveCursor(b % 80 + 1, b / 80 + 1);
+    Console::WriteText(static_cast<char>(b));
+  }
+  Renderer renderer;
+  std::string bytes = renderer.Frame();
+  for (unsigned char c : bytes) {
+    EXPECT_TRUE(c >= 0x20 || c == 0x1B) << "raw control byte " << int(c);
+  }
+  EXPECT_EQ(renderer.Grid().StrayControls(), 0);
+  EXPECT_TRUE(renderer.Grid().UnknownSequences().empty());
+  // Every glyph is printable: no C0 or C1 control code point.
+  for (int b = 0; b < 256; ++b) {
+    char16_t glyph = Console::Cp437CodePoint(static_cast<unsigned char>(b));
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << b;
+    EXPECT_EQ(renderer.Grid().Cell(b % 80 + 1, b / 80 + 1).glyph, glyph) << b;
+  }
+}
+
+TEST_F(TerminalRender, OnlyChangedCellsAreSentAgain) {
+  Console::WriteText("hello");
+  Renderer renderer;
+  renderer.Frame();
+  EXPECT_EQ(renderer.Frame(), "");  // nothing changed, nothing sent
+  Console::MoveCursor(2, 1);
+  EXPECT_EQ(renderer.Frame(), "\x1B[1;2H");  // only the cursor moved
+  Console::WriteText("a");
+  std::string bytes = renderer.Frame();
+  // The terminal's cursor already stands on the cell: no move before it.
+  EXPECT_EQ(bytes, "\x1B[?25l\x1B[?7la\x1B[?7h\x1B[1;3H\x1B[?25h");
+  EXPECT_EQ(renderer.Grid().TrimmedRow(1), "hallo");
+  EXPECT_EQ(renderer.Grid().CursorColumn(), 3);
+}
+
+TEST_F(TerminalRender, TerminalColoursRenderAsItsDefaults) {
+  unsigned char saved = Console::GetAttribute();
+  Console::SetForeground(15);
+  Console::SetBackground(0);
+  Console::WriteText("W");
+  Console::SetAttribute(saved);
+  Console::WriteText("d");
+  Renderer renderer;
+  renderer.Frame();
+  EXPECT_EQ(renderer.Grid().Cell(1, 1).foreground, 15);
+  EXPECT_EQ(renderer.Grid().Cell(1, 1).background, 0);
+  EXPECT_EQ(renderer.Grid().Cell(2, 1).foreground, -1);
+  EXPECT_EQ(renderer.Grid().Cell(2, 1).background, -1);
+}
+
+TEST_F(TerminalRender, BellRingsOnceAndUntouchedScreenDrawsNothing) {
+  Renderer renderer;
+  EXPECT_EQ(renderer.Frame(), "");  // the program has drawn nothing yet
+  EXPECT_EQ(renderer.Frame(true), "\x07");
+  Console::WriteText("x");
+  renderer.Frame(true);
+  renderer.Frame();
+  EXPECT_EQ(renderer.Grid().Bells(), 2);
+}
+
+TEST_F(TerminalRender, SmallTerminalShowsTheTopLeftAndResizeRedrawsAll) {
+  Console::MoveCursor(1, 3);
+  Console::WriteText(std::string(80, 'a'));  // wraps onto row 4
+  Console::MoveCursor(70, 24);
+  Console::WriteText("far corner");
+  Renderer renderer(40, 10);
+  renderer.Frame();
+  EXPECT_EQ(renderer.Grid().TrimmedRow(3), std::string(40, 'a'));
+  EXPECT_EQ(renderer.Grid().TrimmedRow(4), "");
+  EXPECT_FALSE(renderer.Grid().Contains("far"));
+  EXPECT_EQ(renderer.Grid().CursorColumn(), 40);  // clipped into the terminal
+  EXPECT_EQ(renderer.Grid().CursorRow(), 10);
+  renderer.Resize(100, 30);
+  renderer.Frame();
+  EXPECT_EQ(renderer.Grid().TrimmedRow(3), std::string(80, 'a'));
+  EXPECT_EQ(renderer.Grid().TrimmedRow(24), std::string(69, ' ') + "far corner");
+  EXPECT_EQ(renderer.Grid().CursorColumn(), 80);
+  EXPECT_EQ(renderer.Grid().CursorRow(), 24);
+}
+
+}  // namespace
