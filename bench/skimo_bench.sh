@@ -3,19 +3,19 @@
 # and shows skimo's peak memory on a small and on the large export (it should
 # not grow with the input).
 #
-# Usage: bench/skimo_bench.sh [BUILD_DIR] [RECIPES]
-#   BUILD_DIR  where skimo was built (default: build); build it first with
-#              cmake --build BUILD_DIR --target skimo
+# Usage: bash bench/skimo_bench.sh [BUILD_DIR] [RECIPES]
+#   BUILD_DIR  build folder (default: build, as scripts/build.sh makes it);
+#              configured when new, and skimo is brought up to date there
 #   RECIPES    recipes in the large export (default: 30000, about 37 MB)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 recipes=${2:-30000}
-skimo="$build/batch/skimo"
-if [ ! -x "$skimo" ]; then
-  echo "no $skimo: build it first (cmake --build $build --target skimo)" >&2
-  exit 1
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
+cmake --build "$build" --target skimo -j"$(nproc)" >/dev/null
+skimo="$build/batch/skimo"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
