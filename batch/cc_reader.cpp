@@ -53,7 +53,7 @@ bool ConvertWholeNumber(std::string_view text, long& value) {
   for (; i < text.size(); ++i) {
     int digit = DigitValue(text[i], base);
     if (digit < 0) return false;
-    value = value * base + digit;
+    if (value <= 65535) value = value * base + digit;  // past that it only has to stay large
   }
   if (negative) value = -value;
   return true;
