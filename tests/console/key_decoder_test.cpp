@@ -24,7 +24,9 @@ Codes Decode(const std::string& bytes) {
   return codes;
 }
 
-Codes Extended(int scan_code) { return {KeyCode::kExtended, scan_code}; }
+Codes Extended(int scan_code) {
+  return {KeyCode::kExtended, scan_code};
+}
 
 struct Case {
   const char* what;
@@ -39,7 +41,10 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyCodes) {
       {"Enter as CR and as LF", "\r\n", {13, 13}},
       {"control codes keep their code", std::string("\x03\x09\x1A", 3), {3, 9, 26}},
       {"NUL is dropped, it would read as an extended key", std::string("a\0b", 3), {'a', 'b'}},
-      {"UTF-8 letters type nothing", "a\xC3\xA9" "b\xE2\x82\xAC", {'a', 'b'}},
+      {"UTF-8 letters type nothing",
+       "a\xC3\xA9"
+       "b\xE2\x82\xAC",
+       {'a', 'b'}},
       {"CSI arrows", "\x1B[A\x1B[B\x1B[C\x1B[D", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"SS3 arrows", "\x1BOA\x1BOB\x1BOC\x1BOD", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"an explicit no-modifier", "\x1B[1;1D", Extended(75)},
@@ -51,8 +56,7 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyCodes) {
       {"Home, End and F-keys are swallowed", "\x1B[H\x1B[F\x1B[1~\x1B[4~\x1BOP\x1B[15~x", {'x'}},
       {"Linux console F1 is swallowed", "\x1B[[Ay", {'y'}},
       {"other modifiers are swallowed", "\x1B[1;2D\x1B[1;3C\x1B[5;5~\x1B[1;5A\x1B[2D", {}},
-      {"private and odd sequences are swallowed", "\x1B[?1;2c\x1B[<0;3;4M\x1B[1;2;3D\x1B[ q",
-       {}},
+      {"private and odd sequences are swallowed", "\x1B[?1;2c\x1B[<0;3;4M\x1B[1;2;3D\x1B[ q", {}},
       {"a huge parameter matches nothing", "\x1B[99999999999~z", {'z'}},
       {"Esc before a plain byte is Esc", "\x1Bq", {27, 'q'}},
       {"Esc Esc", "\x1B\x1B", {27, 27}},

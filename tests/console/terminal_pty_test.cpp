@@ -1,0 +1,120 @@
+// The terminal end on a real pseudo-terminal, through the console_demo
+// program: raw mode while it runs and restored after it, the screen drawn as
+// ANSI with code page 437 glyphs, keys decoded, and every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/pty_session.hpp"
+
+namespace {
+
+const std::string kDemo = CONSOLE_DEMO_BIN;
+
+// The terminal modes a program must give back (stty -a names).
+void ExpectModesRestored(const PtySession& session) {
+  ASSERT_FALSE(session.ModesText().empty()) << session.Output();
+  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon", "opost"}) {
+    EXPECT_TRUE(session.ModeSet(mode)) << mode << " not restored:\n" << session.ModesText();
+  }
+}
+
+// The process id the demo shows on row 4 ("pid 1234").
+pid_t DemoPid(const PtySession& session) {
+  std::string row = session.Screen().TrimmedRow(4);
+  return row.rfind("pid ", 0) == 0 ? static_cast<pid_t>(std::atoi(row.c_str() + 4)) : -1;
+}
+
+TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kDemo, {}, "/tmp"));
+  ASSERT_TRUE(session.WaitForText("ready")) << session.Screen().Dump();
+  const AnsiGrid& screen = session.Screen();
+  EXPECT_EQ(screen.TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
+  EXPECT_EQ(screen.Cell(3, 2).foreground, 14);
+  EXPECT_EQ(screen.Cell(3, 2).background, 1);
+  EXPECT_EQ(screen.Cell(10, 6).background, 1);  // the cleared screen's blue...
+  EXPECT_EQ(screen.Cell(1, 6).background, -1);  // ...and "ready" in the terminal's own colours
+  EXPECT_EQ(screen.Cell(1, 6).foreground, -1);
+  EXPECT_EQ(screen.RowText(24).substr(69, 6), "corner");
+  EXPECT_EQ(screen.CursorColumn(), 6);
+  EXPECT_EQ(screen.CursorRow(), 6);
+
+  // Keys arrive one by one without Enter and without echo.
+  session.Send("x");
+  ASSERT_TRUE(session.WaitForText("keys: 120")) << screen.Dump();
+  session.Send("\x1B[D");
+  ASSERT_TRUE(session.WaitForText("keys: 120 0 75"));
+  session.Send("\x1B");  // a lone Esc, known by the silence after it
+  ASSERT_TRUE(session.WaitForText("keys: 120 0 75 27"));
+  session.Send("\x03\x7F\r");  // Ctrl-C with break checking off, Backspace, Enter
+  ASSERT_TRUE(session.WaitForText("keys: 120 0 75 27 3 8 13")) << screen.Dump();
+  session.Send("b");
+  ASSERT_TRUE(session.WaitForText("13 98"));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+
+  EXPECT_GE(screen.Bells(), 1);
+  EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
+  // The last screen stays (no alternate screen); the shell goes on at row 11.
+  EXPECT_TRUE(screen.Contains("console demo"));
+  EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");
+  ExpectModesRestored(session);
+}
+
+TEST(TerminalEnd, CtrlCWithBreakCheckingOnEndsWithExitCode255) {
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kDemo, {"break-on"}, "/tmp"));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  session.Send("\x03");
+  EXPECT_EQ(session.WaitForExit(), 255);
+  ExpectModesRestored(session);
+}
+
+TEST(TerminalEnd, TerminationSignalRestoresTheModesAndEndsByTheSignal) {
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kDemo, {}, "/tmp"));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  pid_t demo = DemoPid(session);
+  ASSERT_GT(demo, 0) << session.Screen().Dump();
+  ASSERT_EQ(::kill(demo, SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  ExpectModesRestored(session);
+}
+
+TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kDemo, {"error"}, "/tmp"));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  session.Send("e");
+  EXPECT_EQ(session.WaitForExit(), 101);
+  EXPECT_NE(session.Output().find("Runtime error 101 at 0020:0000."), std::string::npos);
+  EXPECT_TRUE(session.Screen().Contains("keys: 101"));  // the last screen was drawn first
+  ExpectModesRestored(session);
+}
+
+TEST(TerminalEnd, SmallTerminalIsClippedAndRedrawnWhenItGrows) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kDemo, {}, "/tmp", 40, 10));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  EXPECT_FALSE(session.Screen().Contains("corner"));
+  EXPECT_TRUE(session.Screen().UnknownSequences().empty());
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText("corner")) << session.Screen().Dump();
+  EXPECT_EQ(session.Screen().TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalEnd, KeysFromAPipeAreDecodedAndItsEndReadsAsEsc) {
+  PtySession session;
+  ASSERT_TRUE(session.StartShell("printf 'a\\033[D\\033\\r' | '" + kDemo + "'", "/tmp"));
+  // An ESC with a byte right after it is Esc; the closed input then gives
+  // Esc for ever (the demo stops at the second one).
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(session.Screen().Contains("keys: 97 0 75 27 13 27 27")) << session.Screen().Dump();
+}
+
+}  // namespace
