@@ -163,6 +163,7 @@ void RenderFrame(const Console::Screen& screen, int columns, int rows, bool bell
   if (full) {
     Append(frame, kHideCursor);
     Append(frame, kWrapOff);
+    Append(frame, kResetColours);  // the blank terminal is in its own colours
     Append(frame, kCursorHome);
     Append(frame, kClearAll);
     drawing = true;
