@@ -121,38 +121,42 @@ int RunSkimo(int argc, const char* const* argv) {
   g_messages.OpenDescriptor(1, LineEnd::kLf);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
+  return ConvertCcExport(g_input, g_import_file, g_messages);
+}
+
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages) {
   InitUnitCodes();
   ClearIngredients();
   ClearDirections();
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(g_input, g_messages);
+    ReadOutcome outcome = ReadNextRecipe(input, messages);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
-      g_messages.WriteLine("Error at category line, processing terminated!");
+      messages.WriteLine("Error at category line, processing terminated!");
       exit_code = 1;
       break;
     }
-    WriteRecipe(g_import_file, g_messages);
+    WriteRecipe(import_file, messages);
     if (g_recipe.dropped_lines > 0) {
       char text[64];
       std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!",
                     g_recipe.dropped_lines);
-      g_messages.WriteLine(text);
+      messages.WriteLine(text);
     }
     bool ended_early = g_recipe.ended_early;
     ClearIngredients();
     ClearDirections();
     if (ended_early) {
-      g_messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
+      messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
       break;
     }
   }
-  if (exit_code == 0) g_messages.WriteLine("End of File!");
+  if (exit_code == 0) messages.WriteLine("End of File!");
 
-  g_input.Close();
-  g_import_file.Close();
-  g_messages.Close();
+  input.Close();
+  import_file.Close();
+  messages.Close();
   return exit_code;
 }

@@ -8,10 +8,19 @@
 #ifndef LADLE_BATCH_SKIMO_HPP
 #define LADLE_BATCH_SKIMO_HPP
 
+#include "shared/text_file.hpp"
+
 // Runs the whole conversion and gives the exit code: 0 after "End of File!",
 // 1 after the usage text, a file-name error or a bad category line.  A failed
 // file operation ends the process with the run-time error report; Ctrl-C
 // ends it with 255.
 int RunSkimo(int argc, const char* const* argv);
+
+// The conversion loop on open files: every recipe of `input` to
+// `import_file`, each title and warning to `messages`, then "End of File!"
+// or the category-line error; closes all three.  Gives 0, or 1 after a bad
+// category line.  A failed read or write ends the process with the run-time
+// error report (memory readers and writers never fail).
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages);
 
 #endif  // LADLE_BATCH_SKIMO_HPP
