@@ -1,0 +1,191 @@
+#include "interactive/file_name_prompts.hpp"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "interactive/colours.hpp"
+#include "interactive/field_editor.hpp"
+#include "shared/console/console.hpp"
+#include "shared/text_file.hpp"
+
+namespace {
+
+constexpr std::string_view kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
+constexpr std::string_view kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
+constexpr std::string_view kHint = "      (Press RETURN when done, or ESC to Quit)";
+constexpr std::string_view kNotFound = " not found -- Try again!";
+constexpr std::string_view kIsExportFile = " is the export file -- Try again!";
+constexpr std::string_view kAlreadyExists = " already exists -- ";
+constexpr std::string_view kFile = "File ";
+
+constexpr int kPromptColumn = 7;
+constexpr int kFieldColumn = 58;  // the prompts end in column 57
+constexpr int kExportRow = 15;
+constexpr int kImportRow = 17;
+constexpr int kMessageRow = 20;
+static_assert(kPromptColumn + static_cast<int>(kExportPrompt.size()) == kFieldColumn, "");
+static_assert(kPromptColumn + static_cast<int>(kImportPrompt.size()) == kFieldColumn, "");
+
+constexpr unsigned char kTextRole = 1;
+constexpr unsigned char kKeyLetterRole = 3;
+constexpr int kToneHertz = 700;
+constexpr int kToneMs = 50;
+constexpr int kMessageMs = 100;
+// An exit key that is neither Enter nor Esc: the prompt is asked again.
+constexpr char kAskAgain = 'c';
+
+// The text EditField works on; the names themselves hold at most 20.
+BoundedText<255> g_field;
+// Opens a named file for reading only, to see whether it is there.
+TextReader g_probe;
+
+void Beep() {
+  Console::ToneOn(kToneHertz);
+  Console::Pause(kToneMs);
+  Console::ToneOff();
+}
+
+// Row 20 cleared, then "File ", NAME and `after` centred on it, with a line end.
+void ShowMessage(const FileName& name, std::string_view after) {
+  Console::MoveCursor(1, kMessageRow);
+  Console::ClearToLineEnd();
+  int length = static_cast<int>(kFile.size() + name.Length() + after.size());
+  Console::MoveCursor(MessageColumn(length), kMessageRow);
+  Console::WriteText(kFile);
+  Console::WriteText(name.View());
+  Console::WriteText(after, true);
+}
+
+void WritePromptLines(std::string_view prompt, int row) {
+  Console::MoveCursor(kPromptColumn, row);
+  Console::WriteText(prompt, true);
+  Console::WriteText(kHint, true);
+}
+
+// Edits `name` in the field of `row` until it is not empty (clearing the
+// row from the field on when `clear_field`); false when Esc ended the edit.
+bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
+  do {
+    Console::MoveCursor(kFieldColumn, row);
+    if (clear_field) Console::ClearToLineEnd();
+    g_field.Assign(name.View());
+    EditField(kFileNameMax, g_field, exit_key);
+    name.Assign(g_field.View());
+    SelectColourRole(kTextRole);
+    if (exit_key == KeyCode::kEsc) return false;
+  } while (name.Empty());
+  return true;
+}
+
+bool Opens(const FileName& name) {
+  if (g_probe.Open(PathOf(name).bytes) != 0) return false;
+  g_probe.Close();
+  return true;
+}
+
+// True when both names lead to one file (the same device and inode, through
+// links or another spelling of the path too).
+bool SameFile(const FileName& a, const FileName& b) {
+  struct stat a_stat;
+  struct stat b_stat;
+  if (::stat(PathOf(a).bytes, &a_stat) != 0 || ::stat(PathOf(b).bytes, &b_stat) != 0) return false;
+  return a_stat.st_dev == b_stat.st_dev && a_stat.st_ino == b_stat.st_ino;
+}
+
+int UpperCase(int code) {
+  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
+// The overwrite question after "File NAME": its pieces and their roles.
+struct QuestionPiece {
+  std::string_view text;
+  unsigned char role;
+};
+constexpr QuestionPiece kQuestion[] = {
+    {kAlreadyExists, kTextRole}, {"O", kKeyLetterRole},   {")verwrite, ", kTextRole},
+    {"A", kKeyLetterRole},       {")ppend, ", kTextRole}, {"ESC", kKeyLetterRole},
+    {": ", kTextRole},
+};
+
+int QuestionLength(const FileName& name) {
+  std::size_t length = kFile.size() + name.Length();
+  for (const QuestionPiece& piece : kQuestion) length += piece.text.size();
+  return static_cast<int>(length);
+}
+
+// "File NAME already exists -- O)verwrite, A)ppend, ESC: " on row 20, asked
+// until the answer is "O", "A" or Esc; gives the answer, upper-cased.  The
+// cursor stays after the question while it waits.
+int AskOverwriteOrAppend(const FileName& name) {
+  Beep();
+  Console::MoveCursor(1, kMessageRow);
+  Console::ClearToLineEnd();
+  int answer = 0;
+  do {
+    Console::MoveCursor(MessageColumn(QuestionLength(name)), kMessageRow);
+    SelectColourRole(kTextRole);
+    Console::WriteText(kFile);
+    Console::WriteText(name.View());
+    for (const QuestionPiece& piece : kQuestion) {
+      SelectColourRole(piece.role);
+      Console::WriteText(piece.text);
+    }
+    while (Console::KeyWaiting()) Console::ReadKeyCode();
+    answer = UpperCase(Console::ReadKeyCode());
+  } while (answer != 'O' && answer != 'A' && answer != KeyCode::kEsc);
+  return answer;
+}
+
+}  // namespace
+
+FileNamePath PathOf(const FileName& name) {
+  FileNamePath path;
+  std::memcpy(path.bytes, name.View().data(), name.Length());
+  path.bytes[name.Length()] = '\0';
+  return path;
+}
+
+int MessageColumn(int length) {
+  return static_cast<int>((80 - length) / 2.0);
+}
+
+PromptOutcome AskExportFileName(FileName& name) {
+  char exit_key = 0;
+  do {
+    WritePromptLines(kExportPrompt, kExportRow);
+    Console::ClearToLineEnd();  // row 17
+    if (!EditName(kExportRow, false, name, exit_key)) return PromptOutcome::Quit;
+    if (exit_key == KeyCode::kEnter && !Opens(name)) {
+      Beep();
+      ShowMessage(name, kNotFound);
+      Console::Pause(kMessageMs);
+      exit_key = kAskAgain;
+    }
+  } while (exit_key != KeyCode::kEnter);
+  return PromptOutcome::NameTaken;
+}
+
+PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, bool& append) {
+  append = false;
+  char exit_key = 0;
+  do {
+    WritePromptLines(kImportPrompt, kImportRow);
+    if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
+    if (exit_key != KeyCode::kEnter) continue;
+    if (SameFile(export_name, name)) {
+      // Writing it would empty the export, or read back its own lines.
+      Beep();
+      ShowMessage(name, kIsExportFile);
+      Console::Pause(kMessageMs);
+      exit_key = kAskAgain;
+    } else if (g_probe.Open(PathOf(name).bytes) == 0) {
+      int answer = AskOverwriteOrAppend(name);
+      if (answer == 'A') append = true;
+      if (answer == KeyCode::kEsc) exit_key = kAskAgain;
+      g_probe.Close();
+    }
+  } while (exit_key != KeyCode::kEnter);
+  return PromptOutcome::NameTaken;
+}

@@ -1,0 +1,177 @@
+#include "interactive/sievo_screens.hpp"
+
+#include <string_view>
+
+#include "interactive/colours.hpp"
+#include "interactive/file_name_prompts.hpp"
+#include "interactive/mcb_conversion.hpp"
+#include "shared/console/console.hpp"
+#include "shared/console/terminal.hpp"
+#include "shared/run_error.hpp"
+#include "shared/text_file.hpp"
+
+namespace {
+
+// The title box: three blanks, "*" in column 4, 70 columns of content, "*"
+// in column 75, blanks after it.
+constexpr std::string_view kBanner[] = {
+    "   *   SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility   *    ",
+    "   *   (c) 1994 Quillfen Systems.  All rights reserved.                   *    ",
+    "   *                                                                      * ",
+    "   *   Micro Cookbook is a trademark of its owner.                        *    ",
+    "   *   Ladlewright is a trademark of its owner.                           *    ",
+};
+constexpr bool BoxLine(std::string_view line, std::size_t length) {
+  return line.size() == length && line[3] == '*' && line[74] == '*';
+}
+static_assert(BoxLine(kBanner[0], 79) && BoxLine(kBanner[1], 79) && BoxLine(kBanner[2], 76) &&
+                  BoxLine(kBanner[3], 79) && BoxLine(kBanner[4], 79),
+              "the banner keeps its box");
+
+// Rows 7 to 24 of the instruction screen, each written with a line end.
+constexpr std::string_view kInstructions[] = {
+    "",
+    "",
+    " This utility will convert Micro Cookbook(tm) EXPORT files into Ladlewright(tm)",
+    " IMPORT files.  This allows recipes to be moved from a Micro Cookbook(tm) v3.0",
+    " database into a Ladlewright(tm) v6.1+ database without retyping them.",
+    " SIEVO is free to use and to pass on unchanged, but it may not be sold.",
+    "",
+    "INSTRUCTIONS:",
+    " First, use Micro Cookbook(tm) to export the desired recipes into a disk file.",
+    " Next, use SIEVO to read the exported file, and create a file of recipes that ",
+    " can be imported into Ladlewright(tm).  Finally, run Ladlewright(tm) and use ",
+    " the Import option to load the converted recipes into your database.",
+    "",
+    " Note that recipe formats in Micro Cookbook(tm) and Ladlewright(tm) differ",
+    " significantly.  SIEVO tries to translate recipe information in the way it ",
+    " thinks best.  You should always review each converted recipe to ensure that",
+    " it has been translated to your satisfaction.",
+    "",
+};
+// Row 25, without a line end.
+constexpr std::string_view kPressAnyKey = "                      ...press any key to continue...";
+
+constexpr std::string_view kProcessing = "Processing: ";
+constexpr std::string_view kComplete = "  Conversion complete.";
+constexpr std::string_view kReadyBefore = "  File ";
+constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
+
+constexpr unsigned char kTextRole = 1;
+constexpr unsigned char kScreenRole = 2;
+constexpr int kProgressColumn = 5;
+constexpr int kMessageRow = 20;
+constexpr int kCompletionRow = 8;
+// The progress line reaches the terminal at most this often while the
+// records run through, so a large file converts at the speed of the files.
+constexpr int kProgressRefreshMs = 40;
+
+constexpr std::uint32_t kOpenExportPlace = ErrorPlace::kInteractiveMain + 1;
+constexpr std::uint32_t kOpenImportPlace = ErrorPlace::kInteractiveMain + 2;
+
+unsigned char g_saved_attribute = Console::kStartAttribute;
+FileName g_input_name;
+FileName g_output_name;
+bool g_append = false;
+TextReader g_export_file;
+TextWriter g_import_file;
+
+void ClearRows(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    Console::MoveCursor(1, row);
+    Console::ClearToLineEnd();
+  }
+}
+
+void ShowProgress(std::string_view title, void*) {
+  Console::MoveCursor(kProgressColumn, kMessageRow);
+  Console::ClearToLineEnd();
+  Console::WriteText(kProcessing);
+  Console::WriteText(title);
+  Console::RefreshIfDue(kProgressRefreshMs);
+}
+
+void OpenFiles() {
+  FileNamePath export_path = PathOf(g_input_name);
+  int failure = g_export_file.Open(export_path.bytes);
+  if (failure != 0) ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace);
+  FileNamePath import_path = PathOf(g_output_name);
+  failure = g_append ? g_import_file.OpenAppend(import_path.bytes)
+                     : g_import_file.Create(import_path.bytes);
+  if (failure != 0) ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace);
+}
+
+void ShowCompletion() {
+  ClearRows(6, 24);
+  Console::MoveCursor(1, kCompletionRow);
+  Console::WriteText(kComplete, true);
+  Console::WriteText(kReadyBefore);
+  Console::WriteText(g_output_name.View());
+  Console::WriteText(kReadyAfter, true);
+}
+
+}  // namespace
+
+void StartUp() {
+  Console::SetBreakCheck(false);
+  g_saved_attribute = Console::GetAttribute();
+}
+
+void DrawBanner() {
+  Console::WriteText("", true);
+  for (std::string_view line : kBanner) Console::WriteText(line, true);
+}
+
+void ShowInstructions() {
+  Console::ClearScreen();
+  DrawBanner();
+  for (std::string_view line : kInstructions) Console::WriteText(line, true);
+  Console::WriteText(kPressAnyKey);
+}
+
+void WaitForAnyKey() {
+  while (Console::KeyWaiting()) Console::ReadKeyCode();
+  if (Console::ReadKeyCode() == KeyCode::kExtended) Console::ReadKeyCode();
+}
+
+void ClearLowerScreen() {
+  Console::SetAttribute(g_saved_attribute);
+  ClearRows(10, Console::kRows);
+  Console::MoveCursor(1, 11);
+}
+
+int RunConverter() {
+  StartUp();
+  LoadColours();
+  SelectColourRole(kScreenRole);
+  ShowInstructions();
+  WaitForAnyKey();
+
+  Console::ClearScreen();
+  DrawBanner();
+  SelectColourRole(kTextRole);
+  g_input_name = "WORKFILE.TXT";
+  if (AskExportFileName(g_input_name) == PromptOutcome::Quit) {
+    ClearLowerScreen();
+    return 1;
+  }
+  ClearRows(16, 24);
+  g_output_name = "IMPORT.TXT";
+  if (AskImportFileName(g_input_name, g_output_name, g_append) == PromptOutcome::Quit) {
+    ClearLowerScreen();
+    return 1;
+  }
+  ClearRows(16, 24);
+
+  OpenFiles();
+  Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
+  Console::Refresh();
+  ShowCompletion();
+  ClearLowerScreen();
+  return 0;
+}
+
+int RunInteractive() {
+  Terminal::Start();
+  return RunConverter();
+}

@@ -1,0 +1,49 @@
+// The interactive converter from start to end: its screens, the two
+// file-name prompts and the conversion with its progress line.
+//
+//   instruction screen  rows 2-6 the banner box, then what the program does,
+//                       how to use it and "...press any key to continue..."
+//   file-name screen    the banner, the prompts on rows 15 and 17
+//                       (file_name_prompts.hpp), messages on row 20
+//   conversion          "Processing: " and each recipe's title on row 20
+//   completion          "  Conversion complete." and the file's name on rows
+//                       8 and 9; rows 10 to 25 cleared back to the
+//                       terminal's own colours, the cursor on row 11
+//
+// Colours: role 2 for the cleared screen, the banner and the instructions;
+// role 1 for prompts, messages, progress and completion; role 3 for the key
+// letters of the overwrite question (colours.hpp).
+//
+// Exit codes: 0 after a completed conversion, 1 after Esc in a file-name
+// field (nothing written to any file), the run-time error number when a file
+// operation fails after the prompts (the screen stays as it was and the
+// report goes below it).
+#ifndef LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
+#define LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
+
+// Starts the console on the terminal and runs the converter; gives the exit
+// code.
+int RunInteractive();
+
+// The whole converter on the console end in force (the terminal, or the
+// test double); gives the exit code.
+int RunConverter();
+
+// The steps of RunConverter, in their order, for tests.
+
+// Break checking off (Ctrl-C reads as a key); the console's current
+// attribute is kept as the saved text attribute.
+void StartUp();
+// Clears the screen and draws the instruction screen under the banner.
+void ShowInstructions();
+// Waits for any key (keys typed ahead are dropped first); an extended key
+// is taken whole, so its scan code is not left for the field editor.
+void WaitForAnyKey();
+// An empty row 1 and the five banner lines on rows 2 to 6, from row 1 of a
+// cleared screen; the cursor ends on row 7.
+void DrawBanner();
+// The saved text attribute back in force, rows 10 to 25 cleared in it and
+// the cursor to column 1, row 11.
+void ClearLowerScreen();
+
+#endif  // LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
