@@ -7,6 +7,9 @@
 namespace ConsoleDouble {
 namespace {
 
+// A point in the key script where the user stops typing (PauseTyping).
+constexpr int kTypingPause = -2;
+
 std::deque<int> g_keys;
 std::string g_events;
 int g_refreshes = 0;
@@ -22,6 +25,7 @@ void Show(const Console::Screen&) {
 }
 
 int WaitKey() {
+  while (!g_keys.empty() && g_keys.front() == kTypingPause) g_keys.pop_front();
   if (g_keys.empty()) return KeyCode::kEsc;
   int code = g_keys.front();
   g_keys.pop_front();
@@ -29,7 +33,7 @@ int WaitKey() {
 }
 
 int PeekKey() {
-  return g_keys.empty() ? Console::kNoKey : g_keys.front();
+  return g_keys.empty() || g_keys.front() == kTypingPause ? Console::kNoKey : g_keys.front();
 }
 void BreakCheckChanged(bool) {}
 void ToneOn(int hertz) {
@@ -82,8 +86,14 @@ void TypeBytes(std::string_view bytes) {
   Add(Console::FinishKeyInput(decoder));
 }
 
+void PauseTyping() {
+  g_keys.push_back(kTypingPause);
+}
+
 int KeysLeft() {
-  return static_cast<int>(g_keys.size());
+  int left = 0;
+  for (int code : g_keys) left += code != kTypingPause ? 1 : 0;
+  return left;
 }
 
 std::string EventLog() {

@@ -40,6 +40,10 @@ void TypeText(std::string_view text);
 // Raw terminal bytes, decoded as the terminal end decodes them; the end of
 // `bytes` counts as silence, so a trailing lone ESC is Esc.
 void TypeBytes(std::string_view bytes);
+// The user stops typing here until the program waits for a key: KeyWaiting
+// sees none of the keys typed after this until a ReadKeyCode has waited at
+// this point (a program that drops keys typed ahead keeps these).
+void PauseTyping();
 // Keys typed and not read yet.
 int KeysLeft();
 
