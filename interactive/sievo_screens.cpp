@@ -110,6 +110,17 @@ void ShowCompletion() {
   Console::WriteText(kReadyAfter, true);
 }
 
+// Run first when a file operation fails: the report goes out at the cursor,
+// so it is moved to the start of the next row, where the report stands on a
+// line of its own instead of running on from the progress line.  The screen
+// itself stays as it was; a screen not drawn yet is not drawn at all.
+void BeforeRunErrorReport() {
+  if (Console::CurrentScreen().touched && Console::CursorColumn() > 1) {
+    Console::MoveCursor(1, Console::CursorRow() + 1);
+  }
+  Terminal::Stop();
+}
+
 }  // namespace
 
 void StartUp() {
@@ -173,5 +184,6 @@ int RunConverter() {
 
 int RunInteractive() {
   Terminal::Start();
+  SetRunErrorCleanup(BeforeRunErrorReport);
   return RunConverter();
 }
