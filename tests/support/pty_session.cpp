@@ -121,6 +121,17 @@ bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
   return true;
 }
 
+bool PtySession::WaitForCursor(int column, int row, int timeout_ms) {
+  long long until = NowMs() + timeout_ms;
+  auto there = [&] { return grid_.CursorColumn() == column && grid_.CursorRow() == row; };
+  while (!there()) {
+    long long left = until - NowMs();
+    if (left <= 0) return false;
+    if (!ReadSome(static_cast<int>(left))) return there();
+  }
+  return true;
+}
+
 void PtySession::WaitForQuiet(int quiet_ms, int timeout_ms) {
   long long until = NowMs() + timeout_ms;
   while (NowMs() < until) {

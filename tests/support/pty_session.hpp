@@ -52,6 +52,8 @@ class PtySession {
 
   // Reads output until `text` stands on the screen or `timeout_ms` passed.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
+  // Reads output until the cursor stands at `column`, `row` or `timeout_ms` passed.
+  bool WaitForCursor(int column, int row, int timeout_ms = 5000);
   // Reads output until none has come for `quiet_ms` (at most `timeout_ms`).
   void WaitForQuiet(int quiet_ms = 200, int timeout_ms = 5000);
   // Waits for the process to end, reading the rest of its output.  Gives its
