@@ -1,0 +1,294 @@
+// sievo without arguments on a real 80x25 pseudo-terminal: keys sent, the
+// screen read back as a user sees it, the files and exit code checked.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_session.hpp"
+
+namespace {
+
+const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
+const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
+
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1B";
+constexpr const char* kUp = "\x1B[A";
+
+constexpr const char* kPressAnyKey = "...press any key to continue...";
+constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
+constexpr const char* kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
+constexpr const char* kHint = "      (Press RETURN when done, or ESC to Quit)";
+
+const std::string kBanner[] = {
+    "   *   SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility   *",
+    "   *   (c) 1994 Quillfen Systems.  All rights reserved.                   *",
+    "   *                                                                      *",
+    "   *   Micro Cookbook is a trademark of its owner.                        *",
+    "   *   Ladlewright is a trademark of its owner.                           *",
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// `count` cells of `row` from `column` (1-based).
+std::string Cells(const AnsiGrid& screen, int row, int column, int count) {
+  return screen.RowText(row).substr(static_cast<std::size_t>(column - 1),
+                                    static_cast<std::size_t>(count));
+}
+
+void ExpectModesRestored(const PtySession& session) {
+  ASSERT_FALSE(session.ModesText().empty()) << session.Output();
+  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon", "opost"}) {
+    EXPECT_TRUE(session.ModeSet(mode)) << mode << " not restored:\n" << session.ModesText();
+  }
+}
+
+// Each test works in a fresh folder of its own (a test of several runs
+// gives each run a fresh folder inside it).
+class SievoInteractive : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/sievo_interactive_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    work_ = root_;
+  }
+  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0); }
+
+  // The next run works in the new folder `name`.
+  void UseFolder(const std::string& name) {
+    work_ = root_ + "/" + name;
+    ASSERT_EQ(::mkdir(work_.c_str(), 0755), 0);
+  }
+
+  std::string Path(const std::string& name) const { return work_ + "/" + name; }
+
+  // The working folder's entries, sorted, one a line.
+  std::string Listing() const {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(work_.c_str());
+    if (folder == nullptr) return "?";
+    while (dirent* entry = ::readdir(folder)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& name : names) listing += name + "\n";
+    return listing;
+  }
+
+  // Sends `keys` until `text` shows.  A key that reaches the program before
+  // it waits for a key is dropped as typed ahead, as the program drops keys
+  // pressed before its question: then it is sent again.
+  static bool SendUntilText(PtySession& session, const char* keys, const std::string& text) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Send(keys);
+      if (session.WaitForText(text, 1500)) return true;
+    }
+    return false;
+  }
+
+  // Starts sievo and goes on from the instruction screen to the export prompt.
+  void StartToExportPrompt(PtySession& session) {
+    ASSERT_TRUE(session.StartThenShowModes(SIEVO_BIN, {}, work_));
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+    ASSERT_TRUE(SendUntilText(session, " ", kExportPrompt)) << session.Screen().Dump();
+  }
+
+  std::string root_;
+  std::string work_;
+};
+
+TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(SIEVO_BIN, {}, work_));
+  const AnsiGrid& screen = session.Screen();
+
+  // The instruction screen under the banner, yellow on black.
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(1), "");
+  for (int row = 2; row <= 6; ++row) EXPECT_EQ(screen.TrimmedRow(row), kBanner[row - 2]) << row;
+  EXPECT_EQ(screen.TrimmedRow(14), "INSTRUCTIONS:");
+  EXPECT_EQ(screen.TrimmedRow(25), "                      ...press any key to continue...");
+  EXPECT_EQ(screen.Cell(4, 2).foreground, 14);
+  EXPECT_EQ(screen.Cell(4, 2).background, 0);
+  EXPECT_EQ(screen.Cell(80, 25).background, 0);  // the whole screen cleared in role 2
+
+  // Up goes on like any key, and leaves no "H" in the field.
+  ASSERT_TRUE(SendUntilText(session, kUp, kExportPrompt)) << screen.Dump();
+
+  // The file-name screen: the banner again, the prompt from column 7, the
+  // field from column 58 in role 2, the hint under it.
+  ASSERT_TRUE(session.WaitForText("WORKFILE.TXT"));
+  for (int row = 2; row <= 6; ++row) EXPECT_EQ(screen.TrimmedRow(row), kBanner[row - 2]) << row;
+  EXPECT_EQ(Cells(screen, 15, 1, 77), std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT        ");
+  EXPECT_EQ(screen.TrimmedRow(16), kHint);
+  EXPECT_EQ(screen.Cell(7, 15).foreground, 15);
+  EXPECT_EQ(screen.Cell(58, 15).foreground, 14);
+  EXPECT_EQ(screen.Cell(77, 15).foreground, 14);
+  EXPECT_EQ(screen.CursorColumn(), 58);
+  EXPECT_EQ(screen.CursorRow(), 15);
+
+  session.Send(kEnter);
+  ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+  ASSERT_TRUE(session.WaitForText("IMPORT.TXT"));
+  EXPECT_EQ(screen.TrimmedRow(15), std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT");
+  EXPECT_EQ(screen.TrimmedRow(16), "");  // the hint went
+  EXPECT_EQ(Cells(screen, 17, 1, 77), std::string(6, ' ') + kImportPrompt + "IMPORT.TXT          ");
+  EXPECT_EQ(screen.TrimmedRow(18), kHint);
+  EXPECT_EQ(screen.CursorColumn(), 58);
+  EXPECT_EQ(screen.CursorRow(), 17);
+
+  session.Send(kEnter);
+  ASSERT_TRUE(session.WaitForText("ready for import")) << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(8), "  Conversion complete.");
+  EXPECT_EQ(screen.TrimmedRow(9), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  EXPECT_EQ(screen.Cell(3, 8).foreground, 15);
+  EXPECT_EQ(screen.TrimmedRow(6), "");
+  EXPECT_EQ(screen.TrimmedRow(10), "");
+  EXPECT_EQ(screen.Cell(1, 10).background, -1);  // the lower screen in the terminal's colours
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectModesRestored(session);
+  EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
+  EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");  // the shell goes on at row 11
+
+  EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
+  PtySession scripted;
+  ASSERT_TRUE(scripted.Start(SIEVO_BIN, {"WORKFILE.TXT", "SCRIPTED.TXT"}, work_));
+  EXPECT_EQ(scripted.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(Path("SCRIPTED.TXT")), ReadFile(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCodeOne) {
+  PtySession session;
+  StartToExportPrompt(session);
+  const AnsiGrid& screen = session.Screen();
+  int bells = screen.Bells();
+  session.Send(kEnter);
+  ASSERT_TRUE(session.WaitForText("not found -- Try again!")) << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(20),
+            std::string(18, ' ') + "File WORKFILE.TXT not found -- Try again!");  // column 19
+  EXPECT_EQ(screen.Cell(19, 20).foreground, 15);
+  EXPECT_GT(screen.Bells(), bells);
+  EXPECT_EQ(screen.TrimmedRow(16), kHint);  // the prompt again
+
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectModesRestored(session);
+  for (int row = 2; row <= 6; ++row) EXPECT_EQ(screen.TrimmedRow(row), kBanner[row - 2]) << row;
+  EXPECT_EQ(screen.TrimmedRow(10), "");
+  EXPECT_FALSE(screen.Contains("not found"));  // rows 10 to 25 were cleared
+  EXPECT_EQ(Listing(), "");
+}
+
+TEST_F(SievoInteractive, ExistingImportFileIsOverwrittenOrAppendedToAsAnswered) {
+  const std::string old_lines = "old recipe\r\n" + std::string(77, '-') + "\r\n";
+  const std::string question =
+      "File IMPORT.TXT already exists -- O)verwrite, A)ppend, ESC: ";  // 60 characters
+  struct Case {
+    const char* what;
+    const char* answer;
+    int exit_code;
+    std::string import_file;
+  } cases[] = {
+      {"o overwrites", "o", 0, ReadFile(kExpected)},
+      {"a appends", "a", 0, old_lines + ReadFile(kExpected)},
+      {"Esc, then Esc in the field, leaves it alone", "\x1B", 1, old_lines},
+  };
+  for (const Case& c : cases) {
+    UseFolder(c.answer[0] == 27 ? "esc" : c.answer);
+    WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+    WriteFile(Path("IMPORT.TXT"), old_lines);
+    PtySession session;
+    StartToExportPrompt(session);
+    const AnsiGrid& screen = session.Screen();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(question)) << screen.Dump();
+    EXPECT_EQ(screen.TrimmedRow(20), std::string(9, ' ') + question.substr(0, 59)) << c.what;
+    EXPECT_EQ(screen.Cell(44, 20).glyph, U'O');  // the key letters black on light grey
+    EXPECT_EQ(screen.Cell(44, 20).foreground, 0);
+    EXPECT_EQ(screen.Cell(44, 20).background, 7);
+    EXPECT_EQ(screen.Cell(45, 20).foreground, 15);
+    EXPECT_EQ(screen.Cell(45, 20).background, 0);
+    EXPECT_EQ(screen.CursorColumn(), 70);  // waiting after the question
+    EXPECT_EQ(screen.CursorRow(), 20);
+
+    if (c.exit_code == 1) {
+      // Back in the output field, the question still standing.
+      session.Send(c.answer);
+      ASSERT_TRUE(session.WaitForCursor(58, 17)) << screen.Dump();
+      EXPECT_EQ(screen.TrimmedRow(20), std::string(9, ' ') + question.substr(0, 59));
+      session.Send(kEsc);
+    } else {
+      ASSERT_TRUE(SendUntilText(session, c.answer, "Conversion complete.")) << screen.Dump();
+    }
+    EXPECT_EQ(session.WaitForExit(), c.exit_code) << c.what;
+    ExpectModesRestored(session);
+    EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), c.import_file) << c.what;
+  }
+}
+
+TEST_F(SievoInteractive, ImportNameThatIsTheExportFileIsRefused) {
+  const std::string export_bytes = ReadFile(kSample);
+  WriteFile(Path("WORKFILE.TXT"), export_bytes);
+  PtySession session;
+  StartToExportPrompt(session);
+  const AnsiGrid& screen = session.Screen();
+  session.Send(kEnter);
+  ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+  session.Send("WORKFILE.TXT\r");
+  ASSERT_TRUE(session.WaitForText("is the export file")) << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(20),
+            std::string(14, ' ') + "File WORKFILE.TXT is the export file -- Try again!");
+  session.Send(kEsc);  // the output field again
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectModesRestored(session);
+  EXPECT_EQ(ReadFile(Path("WORKFILE.TXT")), export_bytes);
+  EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
+}
+
+TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLine) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  StartToExportPrompt(session);
+  const AnsiGrid& screen = session.Screen();
+  session.Send(kEnter);
+  ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+  session.Send("/dev/full \r");  // a device that takes no byte
+  ASSERT_TRUE(session.WaitForText("already exists")) << screen.Dump();
+  ASSERT_TRUE(SendUntilText(session, "o", "Runtime error")) << screen.Dump();
+  EXPECT_EQ(session.WaitForExit(), 101);
+  ExpectModesRestored(session);
+  // The shell's lines after the program may have scrolled the screen: find
+  // the progress line, which shows the last recipe's title from column 5.
+  int row = 1;
+  while (row < screen.Rows() && screen.TrimmedRow(row) != "    Processing: Pantry Notes") ++row;
+  ASSERT_LT(row, screen.Rows()) << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(row + 1), "Runtime error 101 at 0002:0002.");
+  EXPECT_TRUE(screen.Contains(std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT"))
+      << screen.Dump();
+}
+
+}  // namespace
