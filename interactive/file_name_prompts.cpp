@@ -148,7 +148,7 @@ FileNamePath PathOf(const FileName& name) {
 }
 
 int MessageColumn(int length) {
-  return static_cast<int>((80 - length) / 2.0);
+  return static_cast<int>((Console::kColumns - length) / 2.0);
 }
 
 PromptOutcome AskExportFileName(FileName& name) {
@@ -173,14 +173,14 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
   do {
     WritePromptLines(kImportPrompt, kImportRow);
     if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
-    if (exit_key != KeyCode::kEnter) continue;
-    if (SameFile(export_name, name)) {
+    if (exit_key == KeyCode::kEnter && SameFile(export_name, name)) {
       // Writing it would empty the export, or read back its own lines.
       Beep();
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
       exit_key = kAskAgain;
-    } else if (g_probe.Open(PathOf(name).bytes) == 0) {
+    } else if (exit_key == KeyCode::kEnter && g_probe.Open(PathOf(name).bytes) == 0) {
+      // The file exists; a name that does not open is taken as a new file.
       int answer = AskOverwriteOrAppend(name);
       if (answer == 'A') append = true;
       if (answer == KeyCode::kEsc) exit_key = kAskAgain;

@@ -1,5 +1,6 @@
 #include "interactive/sievo_screens.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 #include "interactive/colours.hpp"
