@@ -146,24 +146,18 @@ TextWriter::~TextWriter() {
 }
 
 int TextWriter::Create(const char* path, LineEnd line_end) {
-  int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  owns_fd_ = true;
-  sink_ = nullptr;
-  line_end_ = line_end;
-  used_ = 0;
-  return 0;
+  return OpenPath(path, O_WRONLY | O_CREAT | O_TRUNC, line_end);
 }
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
-  int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_APPEND);
+  return OpenPath(path, O_WRONLY | O_CREAT | O_APPEND, line_end);
+}
+
+int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
+  int fd = OpenChecked(path, flags);
   if (fd < 0) return errno;
-  fd_ = fd;
+  OpenDescriptor(fd, line_end);
   owns_fd_ = true;
-  sink_ = nullptr;
-  line_end_ = line_end;
-  used_ = 0;
   return 0;
 }
 

@@ -103,7 +103,8 @@ class TextWriter {
   void Close();
 
  private:
-  int WriteOut(const char* data, std::size_t size);  // 0 or errno
+  int OpenPath(const char* path, int flags, LineEnd line_end);  // 0 or errno
+  int WriteOut(const char* data, std::size_t size);             // 0 or errno
 
   int fd_ = -1;
   bool owns_fd_ = false;
