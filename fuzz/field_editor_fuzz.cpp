@@ -1,0 +1,233 @@
+// Fuzz target: terminal bytes through the key decoder into EditField, on the
+// console's in-memory screen.
+//
+// The input: the field's column, row and width, the starting text, then the
+// key bytes in groups of up to eight, each group after a byte of flags that
+// say after which of its bytes the keyboard falls silent (so that a lone ESC
+// becomes Esc and an unfinished sequence is dropped).  When the bytes run
+// out the input has ended and every further key is Esc, as on a terminal
+// whose input closed.  EditField is called again while keys are left, as the
+// file-name prompts call it again after an end key.
+//
+// Properties, before every key the editor reads:
+// - the decoder gives at most three codes a step, every 0 followed at once
+//   by one of the ten scan codes, no plain 0, 10, 127 or code from 128 up;
+// - the cursor stands on the field's row, at most one cell past the text and
+//   never past the cell after the field (the edit position's bounds);
+// - the text is at most the field's width, and the field's cells show it,
+//   then blanks, all in colour role 2; a tone sounds only at 800 Hz with the
+//   cursor past a full field.
+// On return: an exit key of Enter, Esc, "H", "I", "P" or "Q", a text without
+// trailing blanks that is the field's cells without theirs, and every cell
+// outside the field as it was.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.hpp"
+#include "interactive/field_editor.hpp"
+#include "shared/console/console.hpp"
+#include "shared/console/key_codes.hpp"
+#include "shared/console/key_decoder.hpp"
+
+namespace {
+
+constexpr unsigned char kRole2Attribute = 0x0E;  // yellow on black, the default of role 2
+constexpr unsigned char kOutsideAttribute = 0x17;
+
+struct Field {
+  int column;
+  int row;
+  int width;
+};
+
+// The keyboard: key bytes and their silence flags, decoded as they are read.
+struct Keyboard {
+  std::string_view bytes;
+  std::size_t next = 0;  // index into bytes of the next byte to feed
+  Console::KeyDecoder decoder;
+  unsigned char queue[8];
+  int queued = 0;
+  int taken = 0;
+  bool ended = false;
+};
+
+Keyboard g_keyboard;
+Field g_field;
+BoundedText<255>* g_text = nullptr;
+
+bool IsScanCode(int code) {
+  for (int scan : {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight,
+                   ScanCode::kDown, ScanCode::kPageDown, ScanCode::kInsert, ScanCode::kDelete,
+                   ScanCode::kCtrlLeft, ScanCode::kCtrlRight}) {
+    if (code == scan) return true;
+  }
+  return false;
+}
+
+void Take(const Console::DecodedKeys& keys) {
+  Require(keys.count >= 0 && keys.count <= 3, "decoder gave more than three codes a step");
+  for (int i = 0; i < keys.count; ++i) {
+    int code = keys.codes[i];
+    if (code == KeyCode::kExtended) {
+      Require(i + 1 < keys.count && IsScanCode(keys.codes[i + 1]),
+              "extended key without one of the ten scan codes after it");
+      g_keyboard.queue[g_keyboard.queued++] = keys.codes[i];
+      g_keyboard.queue[g_keyboard.queued++] = keys.codes[++i];
+      continue;
+    }
+    Require(code != 10 && code != 127 && code < 128, "decoder gave a plain code it must map");
+    g_keyboard.queue[g_keyboard.queued++] = static_cast<unsigned char>(code);
+  }
+}
+
+// Feeds bytes until the decoder gives codes or the input ends.  Bytes come
+// in groups: a flag byte, then up to eight key bytes.
+void Refill() {
+  g_keyboard.queued = g_keyboard.taken = 0;
+  Keyboard& k = g_keyboard;
+  while (k.queued == 0 && !k.ended) {
+    if (k.next >= k.bytes.size()) {
+      Take(Console::FinishKeyInput(k.decoder));
+      Require(Console::KeyWaitLimit(k.decoder) < 0, "decoder holds bytes after the input ended");
+      k.ended = true;
+      break;
+    }
+    std::size_t group = k.next / 9 * 9;
+    if (k.next == group) ++k.next;  // the flag byte
+    if (k.next >= k.bytes.size()) continue;
+    unsigned char flags = static_cast<unsigned char>(k.bytes[group]);
+    std::size_t index = k.next - group - 1;
+    Take(Console::FeedKeyByte(k.decoder, static_cast<unsigned char>(k.bytes[k.next++])));
+    int limit = Console::KeyWaitLimit(k.decoder);
+    if ((flags >> index & 1) != 0 && limit >= 0) Take(Console::KeySilence(k.decoder, limit));
+  }
+}
+
+int Position() {
+  return Console::CursorColumn() - g_field.column + 1;
+}
+
+void CheckField() {
+  const Console::Screen& screen = Console::CurrentScreen();
+  BoundedText<255>& text = *g_text;
+  Require(Console::CursorRow() == g_field.row, "cursor left the field's row");
+  int position = Position();
+  Require(position >= 1, "cursor before the field");
+  Require(position <= g_field.width + 1, "edit position past the cell after the field");
+  Require(position <= static_cast<int>(text.Length()) + 1, "edit position past the text's end");
+  Require(static_cast<int>(text.Length()) <= g_field.width, "text longer than the field",
+          text.View());
+  for (int i = 0; i < g_field.width; ++i) {
+    const Console::Cell& cell = Console::CellAt(screen, g_field.column + i, g_field.row);
+    char shown =
+        i < static_cast<int>(text.Length()) ? text.At(static_cast<std::size_t>(i) + 1) : ' ';
+    Require(cell.character == static_cast<unsigned char>(shown), "field does not show the text",
+            text.View());
+    Require(cell.attribute == kRole2Attribute, "field cell not in colour role 2");
+  }
+}
+
+void Show(const Console::Screen&) {}
+
+int WaitKey() {
+  CheckField();
+  if (g_keyboard.taken == g_keyboard.queued) Refill();
+  if (g_keyboard.taken == g_keyboard.queued) return KeyCode::kEsc;  // the input has ended
+  return g_keyboard.queue[g_keyboard.taken++];
+}
+
+int PeekKey() {
+  return g_keyboard.taken < g_keyboard.queued ? g_keyboard.queue[g_keyboard.taken]
+                                              : Console::kNoKey;
+}
+
+void BreakCheckChanged(bool) {}
+
+void ToneOn(int hertz) {
+  Require(hertz == 800, "tone not of 800 Hz");
+  Require(Position() == g_field.width + 1, "tone with room left in the field");
+}
+
+void ToneOff() {}
+void Pause(int) {}
+long long Now() {
+  return 0;
+}
+
+constexpr Console::ConsoleEnd kCheckingEnd = {Show,   WaitKey, PeekKey, BreakCheckChanged,
+                                              ToneOn, ToneOff, Pause,   Now};
+
+void CheckOutside() {
+  const Console::Screen& screen = Console::CurrentScreen();
+  for (int row = 1; row <= Console::kRows; ++row) {
+    for (int column = 1; column <= Console::kColumns; ++column) {
+      if (row == g_field.row && column >= g_field.column &&
+          column < g_field.column + g_field.width) {
+        continue;
+      }
+      const Console::Cell& cell = Console::CellAt(screen, column, row);
+      Require(cell.character == ' ' && cell.attribute == kOutsideAttribute,
+              "a cell outside the field changed");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (bytes.size() < 4) return 0;
+  // The field fits its row with a cell to spare, where the cursor goes past
+  // a full field (the prompts' fields run from column 58 to 77).
+  g_field.column = 1 + static_cast<unsigned char>(bytes[0]) % 79;
+  g_field.row = 1 + static_cast<unsigned char>(bytes[1]) % Console::kRows;
+  g_field.width = static_cast<unsigned char>(bytes[2]) % (81 - g_field.column);
+  std::size_t start_length =
+      static_cast<unsigned char>(bytes[3]) % (static_cast<std::size_t>(g_field.width) + 1);
+  bytes.remove_prefix(4);
+  if (start_length > bytes.size()) start_length = bytes.size();
+
+  static BoundedText<255> text;
+  text.Assign(bytes.substr(0, start_length));
+  bytes.remove_prefix(start_length);
+  g_text = &text;
+
+  g_keyboard.bytes = bytes;
+  g_keyboard.next = 0;
+  g_keyboard.queued = g_keyboard.taken = 0;
+  g_keyboard.ended = false;
+  Console::ResetKeyDecoder(g_keyboard.decoder);
+
+  Console::UseEnd(kCheckingEnd);
+  Console::SetBreakCheck(false);  // as the interactive converter runs: Ctrl-C is a key
+  Console::SetBackground(1);
+  Console::SetForeground(7);
+  Console::ClearScreen();
+
+  // Again while keys are left, as a prompt asks again after an end key.
+  for (int call = 0; call < 1000; ++call) {
+    Console::MoveCursor(g_field.column, g_field.row);
+    Console::SetBackground(1);
+    Console::SetForeground(7);
+    char exit_key = 0;
+    EditField(static_cast<std::int16_t>(g_field.width), text, exit_key);
+    Require(exit_key == 13 || exit_key == 27 || exit_key == 'H' || exit_key == 'I' ||
+                exit_key == 'P' || exit_key == 'Q',
+            "edit ended with another exit key");
+    Require(text.Empty() || text.Last() != ' ', "text kept a trailing blank", text.View());
+    std::string shown;
+    const Console::Screen& screen = Console::CurrentScreen();
+    for (int i = 0; i < g_field.width; ++i) {
+      shown +=
+          static_cast<char>(Console::CellAt(screen, g_field.column + i, g_field.row).character);
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    Require(shown == text.View(), "text differs from what the field shows", text.View());
+    CheckOutside();
+    if (g_keyboard.ended && g_keyboard.taken == g_keyboard.queued) break;
+  }
+  Console::DropEnd();
+  return 0;
+}
