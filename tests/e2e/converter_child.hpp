@@ -60,6 +60,8 @@ class ConverterChild {
  public:
   ConverterChild(std::string program, std::vector<std::string> args, std::string dir)
       : program_(std::move(program)), args_(std::move(args)), dir_(std::move(dir)) {}
+  ConverterChild(const ConverterChild&) = delete;
+  ConverterChild& operator=(const ConverterChild&) = delete;
   ~ConverterChild() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);

@@ -30,20 +30,6 @@ std::string Sample() {
   return ReadWholeFile(kSample);
 }
 
-// True once sievo without arguments is the interactive program rather than
-// the usage text that stood in for it.
-bool InteractiveProgramExists() {
-  static int exists = -1;
-  if (exists < 0) {
-    std::string dir = MakeTestFolder("sievo_probe");
-    ConverterChild child(SIEVO_BIN, {}, dir);
-    ChildOutcome outcome = child.Run();
-    exists = outcome.err.find("Usage: sievo") == std::string::npos ? 1 : 0;
-    std::filesystem::remove_all(dir);
-  }
-  return exists == 1;
-}
-
 class SievoFaults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -231,13 +217,7 @@ TEST_F(SievoFaults, ExportDeletedWhileReadIsStillConvertedToItsEnd) {
 
 // ---------------------------------------------------------------- interactive program
 
-#define REQUIRE_INTERACTIVE_PROGRAM()                                                      \
-  if (!InteractiveProgramExists())                                                         \
-  GTEST_SKIP() << "sievo without arguments still shows its usage: no interactive program " \
-                  "yet"
-
 TEST_F(SievoFaults, SevenByteColourFileEndsWithError100BeforeAnythingIsDrawn) {
-  REQUIRE_INTERACTIVE_PROGRAM();
   Put("colors.lwf", "\x0F\x01\x0E\x01\x0B\x01\x00");
   Put("WORKFILE.TXT", Sample());
   PtySession session;
@@ -250,7 +230,6 @@ TEST_F(SievoFaults, SevenByteColourFileEndsWithError100BeforeAnythingIsDrawn) {
 }
 
 TEST_F(SievoFaults, ClosedStandardInputReadsAsEscAtTheFirstPrompt) {
-  REQUIRE_INTERACTIVE_PROGRAM();
   Put("WORKFILE.TXT", Sample());
   for (bool closed : {true, false}) {
     ConverterChild child = Sievo({});
@@ -283,7 +262,6 @@ pid_t ChildOf(pid_t parent) {
 }
 
 TEST_F(SievoFaults, TerminationSignalInTheMiddleOfAConversionRestoresTheTerminal) {
-  REQUIRE_INTERACTIVE_PROGRAM();
   // The export is a pipe that this test holds open for writing too, so that
   // sievo's opens do not wait and its reads wait for the records we send.
   ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
