@@ -1,6 +1,7 @@
 #include "batch/cc_reader.hpp"
 
 #include "shared/quantity_parser.hpp"
+#include "shared/whole_number.hpp"
 
 RecipeBuffer g_recipe;
 
@@ -27,36 +28,6 @@ bool HasRoom() {
 // Columns 31 to 34 as far as the line reaches; a short line is never four blanks.
 bool NoteColumnsBlank(std::string_view line) {
   return Columns(line, 31, 34) == kFourBlanks;
-}
-
-// The value of digit `c` in `base` (10 or 16), or -1.
-int DigitValue(char c, int base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The whole number of `text`, or false when the text is none.
-bool ConvertWholeNumber(std::string_view text, long& value) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i == text.size()) return false;
-  value = 0;
-  for (; i < text.size(); ++i) {
-    int digit = DigitValue(text[i], base);
-    if (digit < 0) return false;
-    if (value <= 65535) value = value * base + digit;  // past that it only has to stay large
-  }
-  if (negative) value = -value;
-  return true;
 }
 
 // One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18

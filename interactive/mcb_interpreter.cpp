@@ -58,7 +58,7 @@ void StartRecipe(TextWriter& out) {
 void ReadServings() {
   std::string_view text = LastQuotedField(g_state.record);
   std::int16_t servings;
-  g_state.servings = !text.empty() && ConvertWholeNumber(text, servings) ? servings : 1;
+  g_state.servings = !text.empty() && ConvertServings(text, servings) ? servings : 1;
 }
 
 void AddCategory() {

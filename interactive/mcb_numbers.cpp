@@ -2,22 +2,17 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "shared/whole_number.hpp"
 
 namespace Mcb {
 namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// The value of a hexadecimal digit, or -1.
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 std::size_t SkipBlanks(std::string_view text) {
@@ -28,28 +23,10 @@ std::size_t SkipBlanks(std::string_view text) {
 
 }  // namespace
 
-bool ConvertWholeNumber(std::string_view text, std::int16_t& value) {
-  std::size_t i = SkipBlanks(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i == text.size()) return false;
-  // Anything above 32768 is out of range whatever follows; stop growing there.
-  constexpr long kBeyond = 32769;
-  long magnitude = 0;
-  for (; i < text.size(); ++i) {
-    int digit = base == 16 ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
-    if (digit < 0) return false;
-    magnitude = magnitude * base + digit;
-    if (magnitude > kBeyond) magnitude = kBeyond;
-  }
-  long signed_value = negative ? -magnitude : magnitude;
-  if (signed_value < INT16_MIN || signed_value > INT16_MAX) return false;
-  value = static_cast<std::int16_t>(signed_value);
+bool ConvertServings(std::string_view text, std::int16_t& value) {
+  long whole = 0;
+  if (!ConvertWholeNumber(text, whole) || whole < INT16_MIN || whole > INT16_MAX) return false;
+  value = static_cast<std::int16_t>(whole);
   return true;
 }
 

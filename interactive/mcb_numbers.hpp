@@ -12,7 +12,7 @@ namespace Mcb {
 // or "-", then decimal digits or "$" and hexadecimal digits (either case),
 // and nothing after them ('12', ' 4', '-2', '$1F', '-$10').  False for any
 // other text and for a value outside -32768 to 32767 ('$8000' is 32768).
-bool ConvertWholeNumber(std::string_view text, std::int16_t& value);
+bool ConvertServings(std::string_view text, std::int16_t& value);
 
 // A decimal number: leading blanks, an optional sign, digits with an optional
 // point and digits after it, or a point and digits ('5', '5.', '.5', '5.5'),
