@@ -225,8 +225,8 @@ TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
   EXPECT_EQ(run.out,
             "Tea \nHalf Recipe \n"
             "Unexpected end of file, last recipe may be incomplete!\n"
-            "End of File!\n"
-            "Runtime error 101 at 0002:0002.\n");
+            "Runtime error 101 at 0002:0002.\n")
+      << "a full disk never gets as far as \"End of File!\"";
 }
 
 TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
