@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "interactive/colours.hpp"
 #include "interactive/file_name_prompts.hpp"
 #include "shared/console/console.hpp"
 #include "tests/support/console_double.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -36,21 +35,6 @@ std::string Padded(const std::string& text) {
 // A row of the screen: `column` - 1 blanks, then `text`, blanks to the end.
 std::string RowFrom(int column, const std::string& text) {
   return Padded(std::string(static_cast<std::size_t>(column - 1), ' ') + text);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool Exists(const std::string& path) {
-  return ::access(path.c_str(), F_OK) == 0;
 }
 
 // Types a key script: characters as themselves, named keys in braces, and

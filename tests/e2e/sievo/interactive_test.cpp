@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/pty_session.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -35,17 +34,6 @@ const std::string kBanner[] = {
     "   *   Micro Cookbook is a trademark of its owner.                        *",
     "   *   Ladlewright is a trademark of its owner.                           *",
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // `count` cells of `row` from `column` (1-based).
 std::string Cells(const AnsiGrid& screen, int row, int column, int count) {
