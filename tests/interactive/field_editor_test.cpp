@@ -16,55 +16,6 @@ constexpr int kColumn = 58;  // the file-name fields of the converter
 constexpr int kRow = 15;
 constexpr int kWidth = 20;
 
-// Types a key script: plain characters as themselves, named keys in braces.
-void TypeScript(const std::string& script) {
-  struct Named {
-    const char* name;
-    int scan_code;  // 0: a plain code below
-    int code;
-  };
-  static const Named kNames[] = {
-      {"L", ScanCode::kLeft, 0},
-      {"R", ScanCode::kRight, 0},
-      {"CL", ScanCode::kCtrlLeft, 0},
-      {"CR", ScanCode::kCtrlRight, 0},
-      {"INS", ScanCode::kInsert, 0},
-      {"DEL", ScanCode::kDelete, 0},
-      {"UP", ScanCode::kUp, 0},
-      {"PGUP", ScanCode::kPageUp, 0},
-      {"DN", ScanCode::kDown, 0},
-      {"PGDN", ScanCode::kPageDown, 0},
-      {"HOME", 71, 0},
-      {"F1", 59, 0},
-      {"BS", 0, KeyCode::kBackspace},
-      {"ENTER", 0, KeyCode::kEnter},
-      {"ESC", 0, KeyCode::kEsc},
-      {"TAB", 0, 9},
-      {"DEL127", 0, 127},
-      {"HIGH", 0, 200},
-  };
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] != '{') {
-      ConsoleDouble::TypeText(script.substr(i, 1));
-      continue;
-    }
-    std::size_t end = script.find('}', i);
-    std::string name = script.substr(i + 1, end - i - 1);
-    bool found = false;
-    for (const Named& n : kNames) {
-      if (name != n.name) continue;
-      found = true;
-      if (n.scan_code != 0) {
-        ConsoleDouble::TypeExtended(n.scan_code);
-      } else {
-        ConsoleDouble::TypeKeys({n.code});
-      }
-    }
-    ASSERT_TRUE(found) << name;
-    i = end;
-  }
-}
-
 // Loads the default colours (no settings file in an empty folder).
 void LoadDefaultColours() {
   char folder[] = "/tmp/field_editor_XXXXXX";
@@ -99,7 +50,7 @@ class EditFieldTest : public testing::Test {
   Outcome Edit(const std::string& start, const std::string& script) {
     BoundedText<255> text(start);
     char exit_key = '?';
-    TypeScript(script);
+    ConsoleDouble::TypeScript(script);
     Console::MoveCursor(kColumn, kRow);
     EditField(kWidth, text, exit_key);
     return {std::string(text.View()), exit_key};

@@ -37,44 +37,6 @@ std::string RowFrom(int column, const std::string& text) {
   return Padded(std::string(static_cast<std::size_t>(column - 1), ' ') + text);
 }
 
-// Types a key script: characters as themselves, named keys in braces, and
-// "|" where the user stops typing until the program waits for a key.
-void TypeScript(const std::string& script) {
-  struct Named {
-    const char* name;
-    int scan_code;  // 0: the plain code
-    int code;
-  };
-  static const Named kNames[] = {
-      {"ENTER", 0, KeyCode::kEnter},  {"ESC", 0, KeyCode::kEsc},
-      {"UP", ScanCode::kUp, 0},       {"DN", ScanCode::kDown, 0},
-      {"PGUP", ScanCode::kPageUp, 0}, {"PGDN", ScanCode::kPageDown, 0},
-      {"DEL", ScanCode::kDelete, 0},  {"CR", ScanCode::kCtrlRight, 0},
-  };
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] == '|') {
-      ConsoleDouble::PauseTyping();
-    } else if (script[i] != '{') {
-      ConsoleDouble::TypeText(script.substr(i, 1));
-    } else {
-      std::size_t end = script.find('}', i);
-      std::string name = script.substr(i + 1, end - i - 1);
-      bool found = false;
-      for (const Named& n : kNames) {
-        if (name != n.name) continue;
-        found = true;
-        if (n.scan_code != 0) {
-          ConsoleDouble::TypeExtended(n.scan_code);
-        } else {
-          ConsoleDouble::TypeKeys({n.code});
-        }
-      }
-      ASSERT_TRUE(found) << name;
-      i = end;
-    }
-  }
-}
-
 // Every test runs in a fresh empty folder (no "colors.lwf": default colours)
 // on a fresh console double.
 class SievoScreens : public testing::Test {
@@ -159,7 +121,7 @@ TEST_F(SievoScreens, AnyKeyGoesOnAndAnExtendedKeyTakesItsScanCodeAlong) {
   };
   for (const Case& c : cases) {
     ConsoleDouble::Start();
-    TypeScript(c.keys);
+    ConsoleDouble::TypeScript(c.keys);
     WaitForAnyKey();
     EXPECT_EQ(ConsoleDouble::KeysLeft(), 1) << c.what;
     EXPECT_EQ(Console::ReadKeyCode(), 'x') << c.what;
@@ -202,7 +164,7 @@ constexpr const char* kNotFoundEvents = "tone 700, pause 50, tone off, pause 100
 TEST_F(SievoScreens, EnterOnAnExportFileThatOpensTakesIt) {
   WriteFile("WORKFILE.TXT", "REM,\"x\"\r\n");
   ShowFileNameScreen();
-  TypeScript("{ENTER}");
+  ConsoleDouble::TypeScript("{ENTER}");
   FileName name("WORKFILE.TXT");
   EXPECT_EQ(AskExportFileName(name), PromptOutcome::NameTaken);
   EXPECT_EQ(name, "WORKFILE.TXT");
@@ -244,7 +206,7 @@ TEST_F(SievoScreens, ExportPromptEditsOnWithoutATestForAnEmptyFieldAndTheEndKeys
   for (const Case& c : cases) {
     ConsoleDouble::Start();
     ShowFileNameScreen();
-    TypeScript(c.keys);
+    ConsoleDouble::TypeScript(c.keys);
     FileName name("WORKFILE.TXT");
     EXPECT_EQ(AskExportFileName(name), PromptOutcome::Quit) << c.what;
     EXPECT_EQ(name, c.name) << c.what;
@@ -268,7 +230,8 @@ TEST_F(SievoScreens, NotFoundMessageStandsCentredOnRowTwentyAndThePromptComesAga
   for (const Case& c : cases) {
     ConsoleDouble::Start();
     ShowFileNameScreen();
-    TypeScript(std::string(c.keys) + "{ENTER}FOUND.TXT" + std::string(11, ' ') + "{ENTER}");
+    ConsoleDouble::TypeScript(std::string(c.keys) + "{ENTER}FOUND.TXT" + std::string(11, ' ') +
+                              "{ENTER}");
     FileName name("WORKFILE.TXT");
     EXPECT_EQ(AskExportFileName(name), PromptOutcome::NameTaken) << c.name;
     EXPECT_EQ(name, "FOUND.TXT");
@@ -290,7 +253,7 @@ const std::string kImportPromptRow = "      Name of Ladlewright(tm) Import File 
 
 TEST_F(SievoScreens, ImportPromptTakesANewFileWithoutAQuestion) {
   ShowFileNameScreen();
-  TypeScript("{ENTER}");
+  ConsoleDouble::TypeScript("{ENTER}");
   FileName name("IMPORT.TXT");
   bool append = true;
   EXPECT_EQ(AskImportFileName(FileName("WORKFILE.TXT"), name, append), PromptOutcome::NameTaken);
@@ -320,7 +283,7 @@ TEST_F(SievoScreens, OverwriteQuestionStandsCentredWithItsKeyLettersInRoleThree)
     ConsoleDouble::Start();
     WriteFile(c.name, "old\r\n");
     ShowFileNameScreen();
-    TypeScript(std::string(c.keys) + "{ENTER}|o");
+    ConsoleDouble::TypeScript(std::string(c.keys) + "{ENTER}|o");
     FileName name("IMPORT.TXT");
     bool append = true;
     EXPECT_EQ(AskImportFileName(FileName("WORKFILE.TXT"), name, append), PromptOutcome::NameTaken);
@@ -371,7 +334,7 @@ TEST_F(SievoScreens, OverwriteQuestionTakesOAOrEscAndAsksAgainForAnyOtherKey) {
   for (const Case& c : cases) {
     ConsoleDouble::Start();
     ShowFileNameScreen();
-    TypeScript(c.keys);
+    ConsoleDouble::TypeScript(c.keys);
     FileName name("IMPORT.TXT");
     bool append = !c.append;
     EXPECT_EQ(AskImportFileName(FileName("WORKFILE.TXT"), name, append), c.outcome) << c.what;
@@ -394,7 +357,8 @@ TEST_F(SievoScreens, AnImportNameThatIsTheExportFileIsRefusedAndAskedAgain) {
     ConsoleDouble::Start();
     ShowFileNameScreen();
     // The refused name, then a new one over it.
-    TypeScript(std::string(typed) + "{ENTER}NEW.TXT" + std::string(13, ' ') + "{ENTER}");
+    ConsoleDouble::TypeScript(std::string(typed) + "{ENTER}NEW.TXT" + std::string(13, ' ') +
+                              "{ENTER}");
     FileName name("IMPORT.TXT");
     bool append = true;
     EXPECT_EQ(AskImportFileName(FileName("WORKFILE.TXT"), name, append), PromptOutcome::NameTaken)
@@ -422,7 +386,7 @@ const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
 
 TEST_F(SievoScreens, WholeRunConvertsAndEndsWithTheCompletionLines) {
   WriteFile("WORKFILE.TXT", ReadFile(kSample));
-  TypeScript("|x|{ENTER}{ENTER}");
+  ConsoleDouble::TypeScript("|x|{ENTER}{ENTER}");
   EXPECT_EQ(RunConverter(), 0);
   EXPECT_EQ(ReadFile("IMPORT.TXT"), ReadFile(kExpected));
   EXPECT_FALSE(Console::BreakCheck());
@@ -455,7 +419,7 @@ TEST_F(SievoScreens, ProgressLineIsNotShownForEveryRecipe) {
     WriteFile("WORKFILE.TXT", export_bytes);
     ::unlink("IMPORT.TXT");
     ConsoleDouble::Start();
-    TypeScript("|x|{ENTER}{ENTER}");
+    ConsoleDouble::TypeScript("|x|{ENTER}{ENTER}");
     EXPECT_EQ(RunConverter(), 0);
     return ConsoleDouble::Refreshes();
   };
@@ -470,7 +434,7 @@ TEST_F(SievoScreens, EscInEitherFieldEndsWithExitCodeOneAndWritesNothing) {
   WriteFile("IMPORT.TXT", "old\r\n");
   for (const char* keys : {"|x|{ESC}", "|x|{ENTER}{ESC}", "|x|{ENTER}{ENTER}|{ESC}{ESC}"}) {
     ConsoleDouble::Start();
-    TypeScript(keys);
+    ConsoleDouble::TypeScript(keys);
     EXPECT_EQ(RunConverter(), 1) << keys;
     EXPECT_EQ(ReadFile("IMPORT.TXT"), "old\r\n") << keys;
     EXPECT_EQ(ConsoleDouble::TrimmedRow(6), kBanner[4].substr(0, 75)) << keys;

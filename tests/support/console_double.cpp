@@ -1,7 +1,10 @@
 #include "tests/support/console_double.hpp"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 
+#include "shared/console/key_codes.hpp"
 #include "shared/console/key_decoder.hpp"
 
 namespace ConsoleDouble {
@@ -88,6 +91,60 @@ void TypeBytes(std::string_view bytes) {
 
 void PauseTyping() {
   g_keys.push_back(kTypingPause);
+}
+
+void TypeScript(std::string_view script) {
+  struct Named {
+    std::string_view name;
+    int scan_code;  // 0: the plain code
+    int code;
+  };
+  static const Named kNames[] = {
+      {"L", ScanCode::kLeft, 0},
+      {"R", ScanCode::kRight, 0},
+      {"CL", ScanCode::kCtrlLeft, 0},
+      {"CR", ScanCode::kCtrlRight, 0},
+      {"INS", ScanCode::kInsert, 0},
+      {"DEL", ScanCode::kDelete, 0},
+      {"UP", ScanCode::kUp, 0},
+      {"PGUP", ScanCode::kPageUp, 0},
+      {"DN", ScanCode::kDown, 0},
+      {"PGDN", ScanCode::kPageDown, 0},
+      {"HOME", 71, 0},
+      {"F1", 59, 0},
+      {"BS", 0, KeyCode::kBackspace},
+      {"ENTER", 0, KeyCode::kEnter},
+      {"ESC", 0, KeyCode::kEsc},
+      {"TAB", 0, 9},
+      {"DEL127", 0, 127},
+      {"HIGH", 0, 200},
+  };
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '|') {
+      PauseTyping();
+      continue;
+    }
+    if (script[i] != '{') {
+      TypeText(script.substr(i, 1));
+      continue;
+    }
+    std::size_t end = script.find('}', i);
+    std::string_view name = script.substr(i + 1, end - i - 1);
+    const Named* named = nullptr;
+    for (const Named& n : kNames) {
+      if (n.name == name) named = &n;
+    }
+    if (named == nullptr) {
+      ADD_FAILURE() << "unknown key name in a script: " << name;
+      return;
+    }
+    if (named->scan_code != 0) {
+      TypeExtended(named->scan_code);
+    } else {
+      TypeKeys({named->code});
+    }
+    i = end;
+  }
 }
 
 int KeysLeft() {

@@ -44,6 +44,12 @@ void TypeBytes(std::string_view bytes);
 // sees none of the keys typed after this until a ReadKeyCode has waited at
 // this point (a program that drops keys typed ahead keeps these).
 void PauseTyping();
+// A key script: characters as themselves, named keys in braces ({ENTER},
+// {ESC}, {BS}, {TAB}, {L}, {R}, {CL}, {CR} for Ctrl-Left/Right, {UP}, {DN},
+// {PGUP}, {PGDN}, {INS}, {DEL}, {HOME}, {F1}; {DEL127} and {HIGH} give the
+// plain codes 127 and 200), and "|" for PauseTyping.  An unknown name fails
+// the calling test.
+void TypeScript(std::string_view script);
 // Keys typed and not read yet.
 int KeysLeft();
 
