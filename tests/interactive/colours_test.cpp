@@ -10,26 +10,14 @@
 
 #include "shared/console/console.hpp"
 #include "tests/support/console_double.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
 // Each test runs in a fresh empty folder, which it may give a settings file.
 class ColourSettings : public testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/colours_XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    char* here = ::getcwd(nullptr, 0);
-    previous_ = here;
-    std::free(here);
-    ASSERT_EQ(::chdir(folder_.c_str()), 0);
-    ConsoleDouble::Start();
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
+  void SetUp() override { ConsoleDouble::Start(); }
 
   static void WriteSettings(const std::string& bytes) {
     int fd = ::open(Colours::kSettingsFileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -50,8 +38,7 @@ class ColourSettings : public testing::Test {
     return attributes;
   }
 
-  std::string folder_;
-  std::string previous_;
+  WorkFolder folder_{"colours"};
 };
 
 TEST_F(ColourSettings, WithoutASettingsFileTheDefaultsHold) {

@@ -9,6 +9,7 @@
 #include "interactive/colours.hpp"
 #include "shared/console/console.hpp"
 #include "tests/support/console_double.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -18,14 +19,8 @@ constexpr int kWidth = 20;
 
 // Loads the default colours (no settings file in an empty folder).
 void LoadDefaultColours() {
-  char folder[] = "/tmp/field_editor_XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  char* here = ::getcwd(nullptr, 0);
-  ASSERT_EQ(::chdir(folder), 0);
+  WorkFolder empty("field_editor");
   LoadColours();
-  ASSERT_EQ(::chdir(here), 0);
-  std::free(here);
-  ::rmdir(folder);
 }
 
 struct Outcome {

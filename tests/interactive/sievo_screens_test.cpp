@@ -42,19 +42,8 @@ std::string RowFrom(int column, const std::string& text) {
 class SievoScreens : public testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/sievo_screens_XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    folder_ = folder;
-    char* here = ::getcwd(nullptr, 0);
-    previous_ = here;
-    std::free(here);
-    ASSERT_EQ(::chdir(folder_.c_str()), 0);
     ConsoleDouble::Start();
     LoadColours();
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
   }
 
   // The file-name screen as the prompts find it.
@@ -65,8 +54,7 @@ class SievoScreens : public testing::Test {
     SelectColourRole(1);
   }
 
-  std::string folder_;
-  std::string previous_;
+  WorkFolder folder_{"sievo_screens"};
 };
 
 TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {

@@ -1,7 +1,12 @@
 #include "tests/support/test_files.hpp"
 
+#include <ftw.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,4 +24,31 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return std::remove(path);
+}
+
+}  // namespace
+
+WorkFolder::WorkFolder(const std::string& stem) {
+  std::string pattern = "/tmp/" + stem + "_XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no temporary folder for " << stem;
+    return;
+  }
+  path_ = pattern;
+  char* here = ::getcwd(nullptr, 0);
+  previous_ = here != nullptr ? here : "/";
+  std::free(here);
+  EXPECT_EQ(::chdir(path_.c_str()), 0);
+}
+
+WorkFolder::~WorkFolder() {
+  if (path_.empty()) return;
+  EXPECT_EQ(::chdir(previous_.c_str()), 0);
+  EXPECT_EQ(::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS), 0);
 }

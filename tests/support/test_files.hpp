@@ -11,4 +11,20 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // True when a directory entry `path` exists (a dangling link counts).
 bool Exists(const std::string& path);
 
+// A fresh empty folder /tmp/STEM_XXXXXX that is the working directory while
+// the object lives; the destructor goes back and removes the folder with
+// everything in it.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const std::string& stem);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
 #endif  // LADLE_TESTS_SUPPORT_TEST_FILES_HPP
