@@ -1,5 +1,7 @@
 #include "batch/cc_reader.hpp"
 
+#include <climits>
+
 #include "shared/quantity_parser.hpp"
 #include "shared/whole_number.hpp"
 
@@ -20,6 +22,12 @@ constexpr std::string_view kCategoriesMarker = "Categories:";
 constexpr std::string_view kDirectionsMarker = "DIRECTIONS";
 constexpr std::string_view kEndMarker = "*** Rec";
 constexpr std::string_view kFourBlanks = "    ";
+
+// Counts one line that found no place; a recipe of billions of lines stops
+// the count at its largest value instead of overflowing it.
+void CountDroppedLine() {
+  if (g_recipe.dropped_lines < INT_MAX) ++g_recipe.dropped_lines;
+}
 
 bool HasRoom() {
   return g_recipe.ingredient_count + g_recipe.direction_count < kRecipePlaces;
@@ -150,7 +158,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
 
 void AddIngredient(double quantity, std::string_view unit, std::string_view text) {
   if (!HasRoom()) {
-    ++g_recipe.dropped_lines;
+    CountDroppedLine();
     return;
   }
   IngredientRow& row = g_recipe.ingredients[g_recipe.ingredient_count++];
@@ -161,7 +169,7 @@ void AddIngredient(double quantity, std::string_view unit, std::string_view text
 
 void AddDirection(std::string_view text) {
   if (!HasRoom()) {
-    ++g_recipe.dropped_lines;
+    CountDroppedLine();
     return;
   }
   g_recipe.directions[g_recipe.direction_count++].Assign(text);
