@@ -10,10 +10,11 @@
 // the console.  The terminal gets its modes back on every way out: Stop, the
 // normal end of the program (exit or a return from main), the run-time error
 // report (Start registers Stop with SetRunErrorCleanup), SIGTERM, SIGHUP,
-// SIGQUIT and SIGINT, and crashes.  SIGTERM, SIGHUP and SIGQUIT then end the
-// program by that signal; SIGINT, with break checking on, ends it with exit
-// code 255 and, with break checking off, reads as key code 3 (Ctrl-C itself
-// arrives as byte 3 in raw mode and reads the same way).
+// SIGQUIT, SIGPIPE (the screen's output closed) and SIGINT, and crashes.
+// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE then end the program by that signal;
+// SIGINT, with break checking on, ends it with exit code 255 and, with break
+// checking off, reads as key code 3 (Ctrl-C itself arrives as byte 3 in raw
+// mode and reads the same way).
 //
 // The screen is drawn into the terminal's normal screen (no alternate
 // screen), so the last screen stays visible after the program.  A terminal

@@ -84,6 +84,21 @@ TEST(TerminalEnd, TerminationSignalRestoresTheModesAndEndsByTheSignal) {
   ExpectModesRestored(session);
 }
 
+TEST(TerminalEnd, ScreenOutputThatClosesRestoresTheModes) {
+  // The screen goes into a pipe whose reader stops after one byte; the next
+  // frame then finds the pipe closed.
+  PtySession session;
+  ASSERT_TRUE(session.StartShell(
+      "'" + kDemo + "' | head -c 1 >/dev/null; echo; echo '" + "==TERMINAL MODES==" + "'; stty -a",
+      "/tmp"));
+  for (int i = 0; i < 50 && session.ModesText().empty(); ++i) {
+    session.Send("x");
+    session.WaitForQuiet(100, 200);
+  }
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectModesRestored(session);
+}
+
 TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
   PtySession session;
   ASSERT_TRUE(session.StartThenShowModes(kDemo, {"error"}, "/tmp"));
