@@ -56,9 +56,10 @@ void TakeParameterByte(KeyDecoder& decoder, unsigned char byte) {
   }
 }
 
-// The modifier of a cursor key: 1 none, 5 Ctrl, anything else some other
-// combination; 0 when the parameters make no sense for a cursor key.  Both
-// "ESC[1;5D" and the older "ESC[5D" count as Ctrl.
+// The modifier of a cursor key, as terminals number it: 1 none, then 1 plus
+// a mask of 1 Shift, 2 Alt, 4 Ctrl (5 is Ctrl alone); 0 when the parameters
+// make no sense for a cursor key.  Both "ESC[1;5D" and the older "ESC[5D"
+// carry it.
 int CursorModifier(const KeyDecoder& decoder) {
   if (decoder.parameter_count == 0) return 1;
   if (decoder.parameter_count == 1) {
@@ -69,29 +70,29 @@ int CursorModifier(const KeyDecoder& decoder) {
   return decoder.parameters[1] == 0 ? 1 : decoder.parameters[1];
 }
 
-// Up, Down, Right, Left with their modifier; nothing for other modifiers.
+bool WithCtrl(int modifier) {
+  return modifier >= 2 && ((modifier - 1) & 4) != 0;
+}
+
+// Up, Down, Right, Left, whatever the modifier; Right and Left with Ctrl are
+// Ctrl-Right and Ctrl-Left.
 void LookUpCursorKey(unsigned char final_byte, int modifier, DecodedKeys& keys) {
-  if (modifier == 1) {
-    switch (final_byte) {
-      case 'A':
-        AddExtended(keys, ScanCode::kUp);
-        return;
-      case 'B':
-        AddExtended(keys, ScanCode::kDown);
-        return;
-      case 'C':
-        AddExtended(keys, ScanCode::kRight);
-        return;
-      case 'D':
-        AddExtended(keys, ScanCode::kLeft);
-        return;
-      default:
-        return;
-    }
-  }
-  if (modifier == 5) {
-    if (final_byte == 'C') AddExtended(keys, ScanCode::kCtrlRight);
-    if (final_byte == 'D') AddExtended(keys, ScanCode::kCtrlLeft);
+  if (modifier < 1 || modifier > 16) return;
+  switch (final_byte) {
+    case 'A':
+      AddExtended(keys, ScanCode::kUp);
+      return;
+    case 'B':
+      AddExtended(keys, ScanCode::kDown);
+      return;
+    case 'C':
+      AddExtended(keys, WithCtrl(modifier) ? ScanCode::kCtrlRight : ScanCode::kRight);
+      return;
+    case 'D':
+      AddExtended(keys, WithCtrl(modifier) ? ScanCode::kCtrlLeft : ScanCode::kLeft);
+      return;
+    default:
+      return;
   }
 }
 
@@ -106,7 +107,8 @@ void LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys&
     return;
   }
   if (final_byte != '~' || decoder.parameter_count == 0) return;
-  if (decoder.parameter_count == 2 && decoder.parameters[1] > 1) return;
+  // "ESC[5;5~" and the like: Ins, Del, PgUp and PgDn whatever the modifier.
+  if (decoder.parameter_count == 2 && decoder.parameters[1] > 16) return;
   switch (decoder.parameters[0]) {
     case 2:
       AddExtended(keys, ScanCode::kInsert);
@@ -157,6 +159,8 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
         StartSequence(decoder, KeyDecoder::kCsi);
       } else if (byte == 'O') {
         StartSequence(decoder, KeyDecoder::kSs3);
+      } else if (byte >= 0x20 && byte <= 0x7E) {
+        decoder.state = KeyDecoder::kGround;  // Alt and a key: swallowed, never typed
       } else {
         Add(keys, KeyCode::kEsc);
         decoder.state = KeyDecoder::kGround;

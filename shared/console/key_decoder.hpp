@@ -19,15 +19,16 @@
 //   Ctrl-Right  ESC[1;5C  ESC[5C  ESC O5C  ESC Oc  ESC[c   (rxvt forms last)
 //   Ctrl-Left   ESC[1;5D  ESC[5D  ESC O5D  ESC Od  ESC[d
 //   Enter  ESC OM (keypad Enter in application mode)
-// A ";1" modifier (none) is accepted on all of them.  Every other complete
-// sequence (Home, End, function keys, other modifiers, private replies) is
-// dropped whole, never typed as text.  A byte that cannot belong to a
-// sequence (a control code, 127, 128 up) ends it unfinished: the sequence is
-// dropped and the byte decoded afresh.
-// ESC itself: ESC followed by a byte other than "[", "O" is Esc (27) and
-// that byte is decoded afresh; ESC followed by kLoneEscapeMs of silence, or
-// by the end of the input, is Esc.  An unfinished sequence is dropped after
-// kUnfinishedSequenceMs of silence or at the end of the input.
+// Modifiers (";2" to ";16": Shift, Alt, Ctrl and their mixes) are accepted
+// on all of them and give the plain key, except that Ctrl on Right and Left
+// gives Ctrl-Right and Ctrl-Left.  Every other complete sequence (Home, End,
+// function keys, private replies) is dropped whole, never typed as text.  A byte that cannot belong
+// to a sequence (a control code, 127, 128 up) ends it unfinished: the sequence is dropped and the
+// byte decoded afresh. ESC itself: ESC followed by a printable byte other than "[", "O" is what
+// terminals send for Alt and that key, and is dropped whole; ESC followed by
+// a control byte (ESC, CR, ...) is Esc (27) and that byte is decoded afresh;
+// ESC followed by kLoneEscapeMs of silence, or by the end of the input, is Esc.  An unfinished
+// sequence is dropped after kUnfinishedSequenceMs of silence or at the end of the input.
 #ifndef LADLE_SHARED_CONSOLE_KEY_DECODER_HPP
 #define LADLE_SHARED_CONSOLE_KEY_DECODER_HPP
 
@@ -37,7 +38,7 @@ constexpr int kLoneEscapeMs = 50;
 constexpr int kUnfinishedSequenceMs = 500;
 
 // Key codes that came out of one step; an extended key is two codes (0 and
-// its scan code), ESC then a plain byte is two (27 and the byte's code).
+// its scan code), ESC then a control byte is two (27 and the byte's code).
 struct DecodedKeys {
   int count;
   unsigned char codes[4];
