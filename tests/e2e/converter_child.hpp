@@ -25,12 +25,12 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/test_files.hpp"
 
 struct ChildOutcome {
   int exit_code = -1;  // 128 + n when signal n ended it; -1 when it had to be killed
@@ -46,15 +46,6 @@ struct ChildOptions {
   long file_size_limit = -1;  // bytes; the limit signal is ignored, so writes fail with EFBIG
   int timeout_ms = 20000;
 };
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ConverterChild {
  public:
@@ -126,8 +117,8 @@ class ConverterChild {
     if (!outcome.timed_out) {
       outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (options.stdout_path.empty()) outcome.out = ReadWholeFile(dir_ + "/.stdout");
-    outcome.err = ReadWholeFile(dir_ + "/.stderr");
+    if (options.stdout_path.empty()) outcome.out = ReadFile(dir_ + "/.stdout");
+    outcome.err = ReadFile(dir_ + "/.stderr");
     return outcome;
   }
 
@@ -156,8 +147,7 @@ class ConverterChild {
 
   // How far the child has read on descriptor `fd` (its file offset), or -1.
   long OffsetOf(int fd) const {
-    std::string info =
-        ReadWholeFile("/proc/" + std::to_string(pid_) + "/fdinfo/" + std::to_string(fd));
+    std::string info = ReadFile("/proc/" + std::to_string(pid_) + "/fdinfo/" + std::to_string(fd));
     std::size_t at = info.find("pos:");
     return at == std::string::npos ? -1 : std::atol(info.c_str() + at + 4);
   }
@@ -183,7 +173,7 @@ class ConverterChild {
 
   // The state letter of /proc/PID/stat ('R', 'S', 'T' stopped, 'Z' ended), or 0.
   char ProcessState() const {
-    std::string stat = ReadWholeFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
     std::size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
   }

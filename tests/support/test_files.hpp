@@ -11,6 +11,11 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // True when a directory entry `path` exists (a dangling link counts).
 bool Exists(const std::string& path);
 
+// Opens the writing end of the FIFO `path` once a reader has opened it
+// (a program under test, started just before); -1 when none does within
+// ten seconds.
+int OpenFifoForWriting(const std::string& path);
+
 // A fresh empty folder /tmp/STEM_XXXXXX that is the working directory while
 // the object lives; the destructor goes back and removes the folder with
 // everything in it.

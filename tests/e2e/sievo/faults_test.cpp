@@ -20,6 +20,7 @@
 
 #include "tests/e2e/converter_child.hpp"
 #include "tests/support/pty_session.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
 const std::string kEndLine = std::string(77, '-') + "\r\n";
 
 std::string Sample() {
-  return ReadWholeFile(kSample);
+  return ReadFile(kSample);
 }
 
 class SievoFaults : public ::testing::Test {
@@ -39,8 +40,8 @@ class SievoFaults : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteWholeFile(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadWholeFile(Path(name)); }
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
   ConverterChild Sievo(const std::vector<std::string>& args) {
     return ConverterChild(SIEVO_BIN, args, dir_);
@@ -124,11 +125,7 @@ TEST_F(SievoFaults, PipeWhoseWriterStopsMidRecordEndsLikeAShortFile) {
   ASSERT_EQ(::mkfifo(Path("pipe.mcb").c_str(), 0644), 0);
   ConverterChild child = Sievo({"pipe.mcb", "IMPORT.TXT"});
   child.Start();
-  int fd = -1;
-  for (int i = 0; i < 2000 && fd < 0; ++i) {
-    fd = ::open(Path("pipe.mcb").c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  int fd = OpenFifoForWriting(Path("pipe.mcb"));
   ASSERT_GE(fd, 0);
   // Two writes that split a record, then the writer goes away in the middle
   // of a later one.
@@ -158,7 +155,7 @@ TEST_F(SievoFaults, PipeWhoseWriterStopsMidRecordEndsLikeAShortFile) {
 template <typename Act>
 bool FaultWhileRead(const std::string& input, const std::string& dir, Act act) {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    WriteWholeFile(dir + "/export.mcb", input);
+    WriteFile(dir + "/export.mcb", input);
     ConverterChild child(SIEVO_BIN, {"export.mcb", "IMPORT.TXT"}, dir);
     child.Start();
     int fd = child.StopWhenOpen(dir + "/export.mcb");
@@ -171,14 +168,14 @@ bool FaultWhileRead(const std::string& input, const std::string& dir, Act act) {
     child.Continue();
     ChildOutcome outcome = child.Wait();
 
-    WriteWholeFile(dir + "/regular.mcb", seen);
+    WriteFile(dir + "/regular.mcb", seen);
     ConverterChild regular(SIEVO_BIN, {"regular.mcb", "REGULAR.TXT"}, dir);
     ChildOutcome regular_run = regular.Run();
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_EQ(outcome.out + outcome.err, "");
     EXPECT_EQ(regular_run.exit_code, 0);
-    std::string import_file = ReadWholeFile(dir + "/IMPORT.TXT");
-    EXPECT_TRUE(import_file == ReadWholeFile(dir + "/REGULAR.TXT"))
+    std::string import_file = ReadFile(dir + "/IMPORT.TXT");
+    EXPECT_TRUE(import_file == ReadFile(dir + "/REGULAR.TXT"))
         << "the import file differs from that of the bytes read";
     EXPECT_TRUE(import_file.size() > kEndLine.size() &&
                 import_file.substr(import_file.size() - kEndLine.size()) == kEndLine);
@@ -252,7 +249,7 @@ pid_t ChildOf(pid_t parent) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string stat = ReadWholeFile(entry.path().string() + "/stat");
+    std::string stat = ReadFile(entry.path().string() + "/stat");
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     // After the name: state, then the parent's pid.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/converter_child.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -22,11 +23,11 @@ const std::string kEndOfFile = "End of File!\n";
 const std::string kUnexpectedEnd = "Unexpected end of file, last recipe may be incomplete!\n";
 
 std::string Sample() {
-  return ReadWholeFile(std::string(SAMPLES_DIR) + "/recipes.cc");
+  return ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc");
 }
 
 std::string Fixture(const std::string& name) {
-  return ReadWholeFile(std::string(FIXTURE_DIR) + "/batch/" + name);
+  return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
 }
 
 // A recipe of `ingredients` ingredient lines: about 40 bytes of import file each.
@@ -46,8 +47,8 @@ class SkimoFaults : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteWholeFile(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadWholeFile(Path(name)); }
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
   ConverterChild Skimo(const std::vector<std::string>& args) {
     return ConverterChild(SKIMO_BIN, args, dir_);
   }
@@ -149,11 +150,7 @@ TEST_F(SkimoFaults, PipeWhoseWriterStopsMidLineEndsLikeAShortFile) {
   ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
   ConverterChild child = Skimo({"pipe.cc", "out.lw"});
   child.Start();
-  int fd = -1;
-  for (int i = 0; i < 2000 && fd < 0; ++i) {
-    fd = ::open(Path("pipe.cc").c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  int fd = OpenFifoForWriting(Path("pipe.cc"));
   ASSERT_GE(fd, 0);
   // A whole recipe and half of the next, in two writes that split a line;
   // then the writer goes away.

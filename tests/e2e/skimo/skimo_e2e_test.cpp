@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/skimo/skimo_process.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace {
 
@@ -233,11 +234,7 @@ TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
   ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
   pid_t pid = StartSkimo({"pipe.cc", "out.lw"}, dir_);
   // Our end of the pipe opens once skimo has opened its end for reading.
-  int fd = -1;
-  for (int i = 0; i < 1000 && fd < 0; ++i) {
-    fd = ::open(Path("pipe.cc").c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  int fd = OpenFifoForWriting(Path("pipe.cc"));
   ASSERT_GE(fd, 0);
   std::string start = "    ***** Waiting *****\r\n";
   ASSERT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
