@@ -26,13 +26,10 @@ enum : int {
 
 // Call-site ids: unit in the high 16 bits, site in the low 16 bits.
 namespace ErrorPlace {
-constexpr std::uint32_t kTextReaderOpen = 0x0001'0001;
 constexpr std::uint32_t kTextReaderRead = 0x0001'0002;
 constexpr std::uint32_t kTextReaderClose = 0x0001'0003;
-constexpr std::uint32_t kTextWriterOpen = 0x0002'0001;
 constexpr std::uint32_t kTextWriterWrite = 0x0002'0002;
 constexpr std::uint32_t kTextWriterClose = 0x0002'0003;
-constexpr std::uint32_t kStandardOutput = 0x0003'0001;
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
