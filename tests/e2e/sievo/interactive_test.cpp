@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
+#include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace {
@@ -41,28 +42,13 @@ std::string Cells(const AnsiGrid& screen, int row, int column, int count) {
                                     static_cast<std::size_t>(count));
 }
 
-void ExpectModesRestored(const PtySession& session) {
-  ASSERT_FALSE(session.ModesText().empty()) << session.Output();
-  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon", "opost"}) {
-    EXPECT_TRUE(session.ModeSet(mode)) << mode << " not restored:\n" << session.ModesText();
-  }
-}
-
 // Each test works in a fresh folder of its own (a test of several runs
 // gives each run a fresh folder inside it).
 class SievoInteractive : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/sievo_interactive_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    work_ = root_;
-  }
-  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0); }
-
   // The next run works in the new folder `name`.
   void UseFolder(const std::string& name) {
-    work_ = root_ + "/" + name;
+    work_ = folder_.Path() + "/" + name;
     ASSERT_EQ(::mkdir(work_.c_str(), 0755), 0);
   }
 
@@ -102,8 +88,8 @@ class SievoInteractive : public testing::Test {
     ASSERT_TRUE(SendUntilText(session, " ", kExportPrompt)) << session.Screen().Dump();
   }
 
-  std::string root_;
-  std::string work_;
+  WorkFolder folder_{"sievo_interactive"};
+  std::string work_ = folder_.Path();
 };
 
 TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
@@ -156,15 +142,15 @@ TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
   EXPECT_EQ(screen.TrimmedRow(10), "");
   EXPECT_EQ(screen.Cell(1, 10).background, -1);  // the lower screen in the terminal's colours
   EXPECT_EQ(session.WaitForExit(), 0);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
   EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
   EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");  // the shell goes on at row 11
 
-  EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
   PtySession scripted;
   ASSERT_TRUE(scripted.Start(SIEVO_BIN, {"WORKFILE.TXT", "SCRIPTED.TXT"}, work_));
   EXPECT_EQ(scripted.WaitForExit(), 0);
-  EXPECT_EQ(ReadFile(Path("SCRIPTED.TXT")), ReadFile(Path("IMPORT.TXT")));
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("SCRIPTED.TXT")), ReadFile(Path("IMPORT.TXT")));
 }
 
 TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCodeOne) {
@@ -182,7 +168,7 @@ TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCo
 
   session.Send(kEsc);
   EXPECT_EQ(session.WaitForExit(), 1);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
   for (int row = 2; row <= 6; ++row) EXPECT_EQ(screen.TrimmedRow(row), kBanner[row - 2]) << row;
   EXPECT_EQ(screen.TrimmedRow(10), "");
   EXPECT_FALSE(screen.Contains("not found"));  // rows 10 to 25 were cleared
@@ -233,8 +219,8 @@ TEST_F(SievoInteractive, ExistingImportFileIsOverwrittenOrAppendedToAsAnswered) 
       ASSERT_TRUE(SendUntilText(session, c.answer, "Conversion complete.")) << screen.Dump();
     }
     EXPECT_EQ(session.WaitForExit(), c.exit_code) << c.what;
-    ExpectModesRestored(session);
-    EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), c.import_file) << c.what;
+    ExpectTerminalModesRestored(session);
+    EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), c.import_file) << c.what;
   }
 }
 
@@ -252,8 +238,8 @@ TEST_F(SievoInteractive, ImportNameThatIsTheExportFileIsRefused) {
             std::string(14, ' ') + "File WORKFILE.TXT is the export file -- Try again!");
   session.Send(kEsc);  // the output field again
   EXPECT_EQ(session.WaitForExit(), 1);
-  ExpectModesRestored(session);
-  EXPECT_EQ(ReadFile(Path("WORKFILE.TXT")), export_bytes);
+  ExpectTerminalModesRestored(session);
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("WORKFILE.TXT")), export_bytes);
   EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
 }
 
@@ -268,7 +254,7 @@ TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLin
   ASSERT_TRUE(session.WaitForText("already exists")) << screen.Dump();
   ASSERT_TRUE(SendUntilText(session, "o", "Runtime error")) << screen.Dump();
   EXPECT_EQ(session.WaitForExit(), 101);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
   // The shell's lines after the program may have scrolled the screen: find
   // the progress line, which shows the last recipe's title from column 5.
   int row = 1;

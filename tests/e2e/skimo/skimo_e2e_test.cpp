@@ -4,14 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/e2e/skimo/skimo_process.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/line_diff.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace {
@@ -44,11 +42,11 @@ const std::string kSampleTitles =
     "End of File!\n";
 
 std::string Fixture(const std::string& name) {
-  return ReadFileBytes(std::string(FIXTURE_DIR) + "/batch/" + name);
+  return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
 }
 
 std::string Sample() {
-  return ReadFileBytes(std::string(SAMPLES_DIR) + "/recipes.cc");
+  return ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc");
 }
 
 std::string Converting(const std::string& in, const std::string& out) {
@@ -78,20 +76,15 @@ std::string BigRecipe(const std::string& title, int ingredients, int directions,
 
 class Skimo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "skimo_e2e_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
+  bool Has(const std::string& name) const { return Exists(Path(name)); }
+  ChildOutcome Run(const std::vector<std::string>& args) {
+    return ChildProcess(SKIMO_BIN, args, folder_.Path()).Run();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteFileBytes(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadFileBytes(Path(name)); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-  SkimoRun Run(const std::vector<std::string>& args) { return RunSkimoIn(dir_, args); }
-
-  std::string dir_;
+  WorkFolder folder_{"skimo_e2e"};
 };
 
 TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
@@ -99,11 +92,11 @@ TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
   const std::vector<std::vector<std::string>> cases = {{},    {"in.cc"},      {"?", "out.lw"},
                                                        {"?"}, {"", "out.lw"}, {"in.cc", ""}};
   for (const auto& args : cases) {
-    SkimoRun run = Run(args);
+    ChildOutcome run = Run(args);
     EXPECT_EQ(run.exit_code, 1) << args.size();
     EXPECT_EQ(run.err, kBanner + kUsage);
     EXPECT_EQ(run.out, "");
-    EXPECT_FALSE(Exists("out.lw"));
+    EXPECT_FALSE(Has("out.lw"));
   }
 }
 
@@ -111,7 +104,7 @@ TEST_F(Skimo, InputThatCannotBeOpenedLeavesTheImportFileAlone) {
   Put("out.lw", "keep me");
   std::filesystem::create_directory(Path("folder.cc"));
   for (const std::string name : {"/?", "missing.cc", "folder.cc", "nofolder/in.cc"}) {
-    SkimoRun run = Run({name, "out.lw"});
+    ChildOutcome run = Run({name, "out.lw"});
     EXPECT_EQ(run.exit_code, 1) << name;
     EXPECT_EQ(run.err, kBanner + "CC file name (" + name + ") invalid!\n") << name;
     EXPECT_EQ(run.out, "") << name;
@@ -123,7 +116,7 @@ TEST_F(Skimo, ImportFileThatCannotBeCreatedIsAnInvalidName) {
   Put("in.cc", "");
   std::filesystem::create_directory(Path("folder.lw"));
   for (const std::string name : {"nofolder/out.lw", "folder.lw", "in.cc/out.lw"}) {
-    SkimoRun run = Run({"in.cc", name});
+    ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
     EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
     EXPECT_EQ(run.out, "") << name;
@@ -135,9 +128,9 @@ TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
   Put("in.cc", sample);
   ASSERT_EQ(::link(Path("in.cc").c_str(), Path("hard.cc").c_str()), 0);
   ASSERT_EQ(::symlink("in.cc", Path("soft.cc").c_str()), 0);
-  for (const std::string& name :
-       std::vector<std::string>{"in.cc", "./in.cc", "hard.cc", "soft.cc", dir_ + "/in.cc"}) {
-    SkimoRun run = Run({"in.cc", name});
+  for (const std::string& name : std::vector<std::string>{"in.cc", "./in.cc", "hard.cc", "soft.cc",
+                                                          folder_.Path() + "/in.cc"}) {
+    ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
     EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
     EXPECT_EQ(Get("in.cc"), sample) << name;
@@ -146,27 +139,27 @@ TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
 
 TEST_F(Skimo, ConvertsTheSampleWithTitlesOnStandardOutputAndTheBannerOnTheConsole) {
   Put("recipes.cc", Sample());
-  SkimoRun run = Run({"recipes.cc", "recipes.lw", "ignored third argument"});
+  ChildOutcome run = Run({"recipes.cc", "recipes.lw", "ignored third argument"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, kBanner + Converting("recipes.cc", "recipes.lw"));
   EXPECT_EQ(run.out, kSampleTitles);
-  EXPECT_EQ(Get("recipes.lw"), Fixture("recipes.expected.lw"));
+  EXPECT_PRED_FORMAT2(SameBytes, Get("recipes.lw"), Fixture("recipes.expected.lw"));
 }
 
 TEST_F(Skimo, InputLinesMayEndWithLfOrCrAlone) {
   const std::string sample = Sample();
   for (const std::string line_end : {"\n", "\r"}) {
     Put("recipes.cc", Replace(sample, "\r\n", line_end));
-    SkimoRun run = Run({"recipes.cc", "recipes.lw"});
+    ChildOutcome run = Run({"recipes.cc", "recipes.lw"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, kSampleTitles);
-    EXPECT_EQ(Get("recipes.lw"), Fixture("recipes.expected.lw"));
+    EXPECT_PRED_FORMAT2(SameBytes, Get("recipes.lw"), Fixture("recipes.expected.lw"));
   }
 }
 
 TEST_F(Skimo, BadCategoryLineStopsAfterTheRecipesBeforeIt) {
   Put("in.cc", Fixture("bad_category.cc"));
-  SkimoRun run = Run({"in.cc", "out.lw"});
+  ChildOutcome run = Run({"in.cc", "out.lw"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "Toast \nBroken \nError at category line, processing terminated!\n");
   EXPECT_EQ(Get("out.lw"),
@@ -183,7 +176,7 @@ TEST_F(Skimo, InputWithoutRecipesGivesAnEmptyImportFile) {
   for (const std::string input : {"", "no recipes in here\r\n", "\x1A"}) {
     Put("in.cc", input);
     Put("out.lw", "old contents");
-    SkimoRun run = Run({"in.cc", "out.lw"});
+    ChildOutcome run = Run({"in.cc", "out.lw"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, kBanner + Converting("in.cc", "out.lw"));
     EXPECT_EQ(run.out, "End of File!\n");
@@ -193,18 +186,18 @@ TEST_F(Skimo, InputWithoutRecipesGivesAnEmptyImportFile) {
 
 TEST_F(Skimo, InputEndingInsideARecipeWritesItAndSaysSo) {
   Put("in.cc", Fixture("unexpected_end.cc"));
-  SkimoRun run = Run({"in.cc", "out.lw"});
+  ChildOutcome run = Run({"in.cc", "out.lw"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out,
             "Tea \nHalf Recipe \n"
             "Unexpected end of file, last recipe may be incomplete!\n"
             "End of File!\n");
-  EXPECT_EQ(Get("out.lw"), Fixture("unexpected_end.expected.lw"));
+  EXPECT_PRED_FORMAT2(SameBytes, Get("out.lw"), Fixture("unexpected_end.expected.lw"));
 }
 
 TEST_F(Skimo, RecipeTooLongSaysHowManyLinesWereDropped) {
   Put("in.cc", BigRecipe("Big", 95, 10) + BigRecipe("Small", 1, 1));
-  SkimoRun run = Run({"in.cc", "out.lw"});
+  ChildOutcome run = Run({"in.cc", "out.lw"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "Big \n Recipe too long, 5 lines dropped!\nSmall \nEnd of File!\n");
   std::string lw = Get("out.lw");
@@ -221,7 +214,7 @@ TEST_F(Skimo, RecipeTooLongSaysHowManyLinesWereDropped) {
 
 TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
   Put("in.cc", Fixture("unexpected_end.cc"));
-  SkimoRun run = Run({"in.cc", "/dev/full"});
+  ChildOutcome run = Run({"in.cc", "/dev/full"});
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(run.out,
             "Tea \nHalf Recipe \n"
@@ -232,14 +225,15 @@ TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
 
 TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
   ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
-  pid_t pid = StartSkimo({"pipe.cc", "out.lw"}, dir_);
+  ChildProcess child(SKIMO_BIN, {"pipe.cc", "out.lw"}, folder_.Path());
+  pid_t pid = child.Start();
   // Our end of the pipe opens once skimo has opened its end for reading.
   int fd = OpenFifoForWriting(Path("pipe.cc"));
   ASSERT_GE(fd, 0);
   std::string start = "    ***** Waiting *****\r\n";
   ASSERT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
   ::kill(pid, SIGINT);
-  SkimoRun run = WaitSkimo(pid, dir_);
+  ChildOutcome run = child.Wait();
   ::close(fd);
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.out, "");

@@ -1,0 +1,89 @@
+// Runs a program as a child process for the end-to-end tests of both
+// converters, with its surroundings arranged: standard input from a file or
+// closed, standard output to a file of the test's choice (/dev/full, say), a
+// limit on the size of any file it writes, a time limit (a program that
+// hangs fails its test instead of stalling the suite), and optionally an
+// unprivileged user, so that permission bits refuse even when the tests run
+// as root.
+//
+//   ChildProcess child(SKIMO_BIN, {"in.cc", "out.lw"}, folder);
+//   child.options.file_size_limit = 4096;
+//   ChildOutcome outcome = child.Run();
+//   EXPECT_EQ(outcome.exit_code, 101);
+//
+// Start / Wait split Run for a test that acts on the running child
+// (stopping it, truncating its input, sending a signal).  Standard output
+// and error are caught in unnamed files, so the working folder holds only
+// what the program itself makes.
+#ifndef LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP
+#define LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The user and group an unprivileged child runs as ("nobody").
+constexpr uid_t kUnprivilegedUid = 65534;
+constexpr gid_t kUnprivilegedGid = 65534;
+
+struct ChildOutcome {
+  int exit_code = -1;  // 128 + n when signal n ended it; -1 when it had to be killed
+  bool timed_out = false;
+  std::string out;  // standard output, unless it went to options.stdout_path
+  std::string err;
+};
+
+struct ChildOptions {
+  std::string stdin_path = "/dev/null";
+  bool close_stdin = false;
+  std::string stdout_path;    // empty: caught and given back in ChildOutcome::out
+  long file_size_limit = -1;  // bytes; the limit signal is ignored, so writes fail with EFBIG
+  int timeout_ms = 20000;
+  // When the tests run as root, the child drops to kUnprivilegedUid (no
+  // supplementary groups) before it starts the program; the working folder
+  // must then let that user in.  Otherwise it runs as the tests do.
+  bool unprivileged = false;
+};
+
+class ChildProcess {
+ public:
+  ChildProcess(std::string program, std::vector<std::string> args, std::string working_dir);
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  ChildOptions options;
+
+  // Starts the program; gives its pid, or -1 when it could not be started.
+  pid_t Start();
+  // Waits for the end, killing the child after options.timeout_ms.
+  ChildOutcome Wait();
+  ChildOutcome Run();
+
+  // The child's descriptor open on `path` (an absolute path), or -1.
+  int DescriptorOn(const std::string& path) const;
+  // How far the child has read on descriptor `fd` (its file offset), or -1.
+  long OffsetOf(int fd) const;
+  // Stops the child (SIGSTOP) once it has `path` open, and gives the
+  // descriptor it reads it by; -1 when it ended before (or never opened it
+  // within the time limit).
+  int StopWhenOpen(const std::string& path);
+  void Continue();
+  // The state letter of /proc/PID/stat ('R', 'S', 'T' stopped, 'Z' ended), or 0.
+  char ProcessState() const;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  // Waits until the child is in `state`; false when it ended first.
+  bool WaitForState(char state) const;
+
+  std::string program_;
+  std::vector<std::string> args_;
+  std::string working_dir_;
+  pid_t pid_ = -1;
+  int out_ = -1;  // the unnamed files that catch standard output and error
+  int err_ = -1;
+};
+
+#endif  // LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP
