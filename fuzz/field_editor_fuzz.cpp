@@ -156,8 +156,8 @@ long long Now() {
   return 0;
 }
 
-constexpr Console::ConsoleEnd kCheckingEnd = {Show,   WaitKey, PeekKey, BreakCheckChanged,
-                                              ToneOn, ToneOff, Pause,   Now};
+constexpr Console::ConsoleEnd kCheckingEnd = {
+    Show, WaitKey, PeekKey, BreakCheckChanged, ToneOn, ToneOff, Pause, Now, Console::ExitProgram};
 
 void CheckOutside() {
   const Console::Screen& screen = Console::CurrentScreen();
