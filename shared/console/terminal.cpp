@@ -18,6 +18,7 @@
 #include "shared/console/clock.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/key_decoder.hpp"
+#include "shared/console/key_queue.hpp"
 #include "shared/console/render.hpp"
 #include "shared/run_error.hpp"
 
@@ -32,8 +33,9 @@ constexpr int kOutputFd = 1;
 // SIGPIPE: the screen's output was closed (a pipe whose reader went away).
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kKeyQueueSize = 1024;
-constexpr int kReadChunk = 256;  // at most 2 key codes a byte: fits the queue
+constexpr int kReadChunk = 256;
+static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
+              "at most 2 key codes a byte: fits the queue");
 
 bool g_started = false;
 bool g_exit_hook_registered = false;
@@ -43,9 +45,7 @@ Console::Frame g_frame;
 bool g_bell = false;
 
 Console::KeyDecoder g_decoder;
-int g_keys[kKeyQueueSize];
-int g_key_first = 0;
-int g_key_count = 0;
+Console::KeyQueue g_keys;
 bool g_input_ended = false;
 long long g_last_byte_ms = 0;
 
@@ -245,23 +245,6 @@ void RemoveSignalHandlers() {
 // ---------------------------------------------------------------------------
 // Keys
 
-void PushKey(int code) {
-  if (g_key_count == kKeyQueueSize) return;
-  g_keys[(g_key_first + g_key_count) % kKeyQueueSize] = code;
-  ++g_key_count;
-}
-
-void PushKeys(const Console::DecodedKeys& keys) {
-  for (int i = 0; i < keys.count; ++i) PushKey(keys.codes[i]);
-}
-
-int PopKey() {
-  int code = g_keys[g_key_first];
-  g_key_first = (g_key_first + 1) % kKeyQueueSize;
-  --g_key_count;
-  return code;
-}
-
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
   if (g_resized) {
@@ -270,7 +253,7 @@ void TakeSignals() {
   }
   if (g_break_key) {
     g_break_key = 0;
-    PushKey(KeyCode::kCtrlC);
+    Console::PushKey(g_keys, KeyCode::kCtrlC);
   }
   int sig = g_pending_signal;
   if (sig != 0) {
@@ -318,7 +301,7 @@ WaitResult WaitFor(int timeout_ms, bool for_input) {
 }
 
 void EndInput() {
-  PushKeys(Console::FinishKeyInput(g_decoder));
+  Console::PushKeys(g_keys, Console::FinishKeyInput(g_decoder));
   g_input_ended = true;
 }
 
@@ -327,7 +310,8 @@ void ReadInput() {
   unsigned char bytes[kReadChunk];
   ssize_t n = ::read(kInputFd, bytes, sizeof bytes);
   if (n > 0) {
-    for (ssize_t i = 0; i < n; ++i) PushKeys(Console::FeedKeyByte(g_decoder, bytes[i]));
+    for (ssize_t i = 0; i < n; ++i)
+      Console::PushKeys(g_keys, Console::FeedKeyByte(g_decoder, bytes[i]));
     g_last_byte_ms = Console::SteadyMilliseconds();
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     EndInput();
@@ -341,7 +325,7 @@ int SettleSilence() {
   if (limit < 0) return -1;
   long long silence = Console::SteadyMilliseconds() - g_last_byte_ms;
   if (silence >= limit) {
-    PushKeys(Console::KeySilence(g_decoder, static_cast<int>(silence)));
+    Console::PushKeys(g_keys, Console::KeySilence(g_decoder, static_cast<int>(silence)));
     return -1;
   }
   return limit - static_cast<int>(silence);
@@ -349,21 +333,21 @@ int SettleSilence() {
 
 int WaitKey() {
   for (;;) {
-    if (g_key_count > 0) return PopKey();
+    if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
     if (g_input_ended) return KeyCode::kEsc;
     int timeout = SettleSilence();
-    if (g_key_count > 0) continue;
+    if (Console::HasKeys(g_keys)) continue;
     if (WaitFor(timeout, true) == kInputReady) ReadInput();
   }
 }
 
 int PeekKey() {
-  for (int reads = 0; g_key_count == 0 && !g_input_ended && reads < 16; ++reads) {
+  for (int reads = 0; !Console::HasKeys(g_keys) && !g_input_ended && reads < 16; ++reads) {
     if (WaitFor(0, true) != kInputReady) break;
     ReadInput();
   }
-  if (g_key_count == 0 && !g_input_ended) SettleSilence();
-  return g_key_count > 0 ? g_keys[g_key_first] : Console::kNoKey;
+  if (!Console::HasKeys(g_keys) && !g_input_ended) SettleSilence();
+  return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
 }
 
 // ---------------------------------------------------------------------------
@@ -411,8 +395,7 @@ void EnterRawMode() {
 void Start() {
   if (g_started) return;
   Console::ResetKeyDecoder(g_decoder);
-  g_key_first = 0;
-  g_key_count = 0;
+  Console::ClearKeys(g_keys);
   g_input_ended = false;
   g_bell = false;
   Console::ForgetPicture(g_picture);
