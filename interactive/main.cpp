@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   if (argc > 1) return ScriptedMode::Run(argc, argv);
-  return RunInteractive();
+  return RunSievo();
 }
