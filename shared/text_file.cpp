@@ -97,10 +97,6 @@ int TextReader::Peek() {
   return c;
 }
 
-bool TextReader::AtEnd() {
-  return Peek() < 0;
-}
-
 std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
   std::size_t n = 0;
   for (;;) {
@@ -126,6 +122,24 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
     if (cr && Peek() == '\n') ++pos_;
     return n;
   }
+}
+
+std::string_view TextReader::ReadLineView(std::size_t limit) {
+  if (limit > kViewLimit) limit = kViewLimit;
+  if (!ctrl_z_ && pos_ < end_) {
+    const char* start = data_ + pos_;
+    const char* stop = data_ + end_;
+    const char* p = FindLineStop(start, stop);
+    // The line end and one byte after it (the LF of a CR LF, or the next
+    // line) in this block: no refill can come before the next read.
+    const char* after = p + (p + 1 < stop && p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+    if (p < stop && *p != kCtrlZ && after < stop) {
+      pos_ = static_cast<std::size_t>(after - data_);
+      std::size_t length = static_cast<std::size_t>(p - start);
+      return std::string_view(start, length < limit ? length : limit);
+    }
+  }
+  return std::string_view(line_, ReadLineInto(line_, limit));
 }
 
 void TextReader::Close() {
@@ -194,7 +208,7 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
   return 0;
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::WriteThroughFlushes(std::string_view text) {
   while (!text.empty()) {
     if (used_ == sizeof buffer_) Flush();
     std::size_t room = sizeof buffer_ - used_;
@@ -203,17 +217,6 @@ void TextWriter::Write(std::string_view text) {
     used_ += n;
     text.remove_prefix(n);
   }
-}
-
-void TextWriter::Write(char c) {
-  if (used_ == sizeof buffer_) Flush();
-  buffer_[used_++] = c;
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  if (line_end_ == LineEnd::kCrLf) Write('\r');
-  Write('\n');
 }
 
 bool TextWriter::FlushQuietly() {
