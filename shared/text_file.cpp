@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -17,21 +18,6 @@ int OpenChecked(const char* path, int flags) {
     fd = ::open(path, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// The first CR, LF or Ctrl-Z in [p, stop), or stop.  All three are below 27,
-// so eight bytes at a time are passed over while none of them is.
-const char* FindLineStop(const char* p, const char* stop) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (stop - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;  // a byte below 27
-    p += 8;
-  }
-  while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  return p;
 }
 
 }  // namespace
