@@ -184,7 +184,7 @@ int RunSievoOnConsole() {
 }
 
 int RunSievo() {
-  Terminal::Start();
+  Terminal::Start("SIEVO");
   SetRunErrorCleanup(BeforeRunErrorReport);
   return RunSievoOnConsole();
 }

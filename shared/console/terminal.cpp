@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,7 +18,9 @@
 #include "shared/console/console.hpp"
 #include "shared/console/key_decoder.hpp"
 #include "shared/console/key_queue.hpp"
+#include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
+#include "shared/console/terminal_glyphs.hpp"
 #include "shared/run_error.hpp"
 
 namespace Terminal {
@@ -30,19 +31,30 @@ namespace {
 
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
-// SIGPIPE: the screen's output was closed (a pipe whose reader went away).
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program (the real-time signals
+// too, see ForEachEndSignal).  SIGPIPE: the screen's output was closed (a
+// pipe whose reader went away).  SIGXFSZ is left out: it is ignored, so
+// that a file grown too large fails its write instead.
+constexpr int kEndSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int kReadChunk = 256;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
               "at most 2 key codes a byte: fits the queue");
 
 bool g_started = false;
 bool g_exit_hook_registered = false;
-termios g_saved_modes;
 Console::Picture g_picture;
 Console::Frame g_frame;
 bool g_bell = false;
+Console::GlyphSet g_glyphs = Console::GlyphSet::kUtf8;
+char g_program_name[32];
+std::size_t g_program_name_length = 0;
 
 Console::KeyDecoder g_decoder;
 Console::KeyQueue g_keys;
@@ -52,12 +64,12 @@ long long g_last_byte_ms = 0;
 struct sigaction g_old_actions[NSIG];
 
 // Shared with the signal handler.
-volatile sig_atomic_t g_raw = 0;             // the terminal is in raw mode
 volatile sig_atomic_t g_waiting = 0;         // inside a wait: signals are left to it
 volatile sig_atomic_t g_break_check = 1;     // mirrors Console::BreakCheck
 volatile sig_atomic_t g_pending_signal = 0;  // an end signal caught during a wait
 volatile sig_atomic_t g_break_key = 0;       // SIGINT with break checking off
 volatile sig_atomic_t g_resized = 0;         // SIGWINCH
+volatile sig_atomic_t g_redraw = 0;          // continued after a stop: draw everything
 
 // ---------------------------------------------------------------------------
 // Output
@@ -92,29 +104,61 @@ void TerminalSize(int& columns, int& rows) {
   }
 }
 
+// Calls `act` with each signal whose default ends the program.
+template <typename Act>
+void ForEachEndSignal(Act act) {
+  for (int sig : kEndSignals) act(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
+}
+
+// The signals the terminal end handles besides the crashes: the ending
+// ones, a stop from outside and the continue after it, a resize.
 sigset_t HandledSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : kEndSignals) sigaddset(&set, sig);
+  ForEachEndSignal([&set](int sig) { sigaddset(&set, sig); });
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
   sigaddset(&set, SIGWINCH);
   return set;
 }
 
-// One refresh: one write.  The end signals wait until it is out, so that
+// How a frame is drawn: the small-window notice while the program runs, the
+// top left part of the screen for the last frame.
+enum class Fit { kNoticeWhenSmall, kClip };
+
+// One refresh: one write.  The handled signals wait until it is out, so that
 // their restore never lands in the middle of a sequence.
-void Show(const Console::Screen& screen) {
+void ShowFitted(const Console::Screen& screen, Fit fit) {
   if (!g_started) return;
-  int columns = 0;
-  int rows = 0;
-  TerminalSize(columns, rows);
-  Console::RenderFrame(screen, columns, rows, g_bell, g_picture, g_frame);
+  if (g_redraw) {
+    g_redraw = 0;
+    Console::ForgetPicture(g_picture);
+  }
+  Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
+  TerminalSize(view.columns, view.rows);
+  if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
+  Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
   g_bell = false;
   if (g_frame.length == 0) return;
+  Console::LeavingMove leaving;
+  Console::RenderLeavingMove(g_picture, leaving);
   sigset_t block = HandledSignals();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WriteAll(g_frame.bytes, g_frame.length);
+  RawMode::KeepLeavingMove(leaving);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void Show(const Console::Screen& screen) {
+  ShowFitted(screen, Fit::kNoticeWhenSmall);
+}
+
+// True while the terminal shows the small-window notice: the keys typed
+// meanwhile wait in the queue.
+bool HoldingKeys() {
+  return g_picture.valid && g_picture.notice && !g_input_ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -146,18 +190,6 @@ constexpr Ending BySignal(int sig) {
 
 enum class EndingFrom { kProgram, kSignalHandler };
 
-// What the terminal needs when the program ends in a hurry; safe in a
-// signal handler.
-void RestoreModesNow() {
-  ssize_t ignored = ::write(kOutputFd, Console::Escape::kRestoreModes.data(),
-                            Console::Escape::kRestoreModes.size());
-  (void)ignored;
-  if (g_raw) {
-    ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
-    g_raw = 0;
-  }
-}
-
 // The signal's default action, now (also inside its own handler, where it
 // is blocked).
 void RaiseWithDefaultAction(int sig) {
@@ -174,7 +206,7 @@ void RaiseWithDefaultAction(int sig) {
 
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
   if (from == EndingFrom::kSignalHandler) {
-    RestoreModesNow();
+    RawMode::RestoreNow();
   } else {
     Stop();
   }
@@ -213,17 +245,46 @@ void OnEndSignal(int sig) {
 }
 
 void OnCrashSignal(int sig) {
-  RestoreModesNow();
+  RawMode::RestoreNow();
   ::raise(sig);  // the handler was reset to the default on entry
 }
 
-void InstallSignalHandlers() {
+struct sigaction HandlerAction(void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = OnEndSignal;
+  action.sa_handler = handler;
   action.sa_mask = HandledSignals();
   action.sa_flags = 0;  // no SA_RESTART: a wait must see the signal
-  for (int sig : kEndSignals) ::sigaction(sig, &action, &g_old_actions[sig]);
+  return action;
+}
+
+// SIGTSTP from outside (Ctrl-Z typed is a key: raw mode turns ISIG off).
+// The terminal gets its modes back and the program stops by the signal's
+// default action; when it is continued, raw mode again, the handler again,
+// and the next refresh draws everything (the terminal was used meanwhile).
+void OnStopSignal(int sig) {
+  RawMode::RestoreNow();
+  RaiseWithDefaultAction(sig);  // stops here until SIGCONT
+  struct sigaction action = HandlerAction(OnStopSignal);
+  ::sigaction(sig, &action, nullptr);
+  RawMode::EnterAgain();
+  g_redraw = 1;
+}
+
+// Continued, after our own stop or after a SIGSTOP: the terminal may have
+// been used meanwhile.
+void OnContinueSignal(int) {
+  RawMode::EnterAgain();
+  g_redraw = 1;
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action = HandlerAction(OnEndSignal);
+  ForEachEndSignal([&action](int sig) { ::sigaction(sig, &action, &g_old_actions[sig]); });
   ::sigaction(SIGWINCH, &action, &g_old_actions[SIGWINCH]);
+  struct sigaction stop = HandlerAction(OnStopSignal);
+  ::sigaction(SIGTSTP, &stop, &g_old_actions[SIGTSTP]);
+  struct sigaction resume = HandlerAction(OnContinueSignal);
+  ::sigaction(SIGCONT, &resume, &g_old_actions[SIGCONT]);
 
   struct sigaction crash {};
   crash.sa_handler = OnCrashSignal;
@@ -237,8 +298,8 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  for (int sig : kEndSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
-  ::sigaction(SIGWINCH, &g_old_actions[SIGWINCH], nullptr);
+  ForEachEndSignal([](int sig) { ::sigaction(sig, &g_old_actions[sig], nullptr); });
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
   for (int sig : kCrashSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
 }
 
@@ -247,7 +308,7 @@ void RemoveSignalHandlers() {
 
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
-  if (g_resized) {
+  if (g_resized || g_redraw) {
     g_resized = 0;
     Show(Console::CurrentScreen());
   }
@@ -272,7 +333,7 @@ WaitResult WaitFor(int timeout_ms, bool for_input) {
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_resized && !g_break_key && !g_pending_signal) {
+  if (!g_resized && !g_redraw && !g_break_key && !g_pending_signal) {
     fd_set readable;
     FD_ZERO(&readable);
     if (for_input) FD_SET(kInputFd, &readable);
@@ -331,13 +392,19 @@ int SettleSilence() {
   return limit - static_cast<int>(silence);
 }
 
+// Room in the queue for what one read may bring.
+bool QueueHasRoom() {
+  return Console::kKeyQueueSize - g_keys.count >= 2 * kReadChunk;
+}
+
 int WaitKey() {
   for (;;) {
-    if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
+    if (Console::HasKeys(g_keys) && !HoldingKeys()) return Console::PopKey(g_keys);
     if (g_input_ended) return KeyCode::kEsc;
     int timeout = SettleSilence();
-    if (Console::HasKeys(g_keys)) continue;
-    if (WaitFor(timeout, true) == kInputReady) ReadInput();
+    if (Console::HasKeys(g_keys) && !HoldingKeys()) continue;
+    bool read = QueueHasRoom();
+    if (WaitFor(read ? timeout : -1, read) == kInputReady) ReadInput();
   }
 }
 
@@ -347,6 +414,7 @@ int PeekKey() {
     ReadInput();
   }
   if (!Console::HasKeys(g_keys) && !g_input_ended) SettleSilence();
+  if (HoldingKeys()) return Console::kNoKey;
   return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
 }
 
@@ -380,26 +448,21 @@ void StopAtExit() {
   Stop();
 }
 
-void EnterRawMode() {
-  if (!::isatty(kInputFd) || ::tcgetattr(kInputFd, &g_saved_modes) != 0) return;
-  termios raw = g_saved_modes;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(kInputFd, TCSADRAIN, &raw) == 0) g_raw = 1;
-}
-
 }  // namespace
 
-void Start() {
+void Start(std::string_view program_name) {
   if (g_started) return;
+  g_program_name_length = 0;
+  for (char c : program_name.substr(0, sizeof g_program_name))
+    g_program_name[g_program_name_length++] = c;
+  g_glyphs = Console::TerminalGlyphSet();
+  g_redraw = 0;
   Console::ResetKeyDecoder(g_decoder);
   Console::ClearKeys(g_keys);
   g_input_ended = false;
   g_bell = false;
   Console::ForgetPicture(g_picture);
-  EnterRawMode();
+  RawMode::Enter();
   InstallSignalHandlers();
   if (!g_exit_hook_registered) {
     std::atexit(StopAtExit);
@@ -412,13 +475,11 @@ void Start() {
 
 void Stop() {
   if (!g_started) return;
-  Show(Console::CurrentScreen());
+  ShowFitted(Console::CurrentScreen(), Fit::kClip);
+  RawMode::WriteLeavingMove();
   g_started = false;
   Console::DropEnd();
-  if (g_raw) {
-    ::tcsetattr(kInputFd, TCSADRAIN, &g_saved_modes);
-    g_raw = 0;
-  }
+  RawMode::Leave();
   RemoveSignalHandlers();
 }
 
