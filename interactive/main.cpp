@@ -6,6 +6,6 @@
 #include "interactive/sievo_screens.hpp"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return ScriptedMode::Run(argc, argv);
+  if (argc > 1) return RunSievoScripted(argc, argv);
   return RunSievo();
 }

@@ -1,6 +1,7 @@
 #include "shared/console/render.hpp"
 
 #include "shared/console/cp437.hpp"
+#include "shared/decimal_digits.hpp"
 
 namespace Console {
 namespace {
@@ -39,13 +40,10 @@ void Append(Out& out, std::string_view text) {
 
 template <typename Out>
 void AppendNumber(Out& frame, int value) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && n < 12);
-  while (n > 0) Append(frame, std::string_view(&digits[--n], 1));
+  char digits[kDecimalDigitsMax];
+  std::size_t n =
+      WriteDecimalDigits(static_cast<unsigned long long>(value < 0 ? 0 : value), digits);
+  Append(frame, std::string_view(digits, n));
 }
 
 template <typename Out>
@@ -145,14 +143,10 @@ void AppendText(char* out, std::size_t capacity, std::size_t& length, std::strin
 }
 
 void AppendDecimal(char* out, std::size_t capacity, std::size_t& length, int value) {
-  char digits[12];
-  std::size_t n = 0;
-  if (value < 0) value = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && n < sizeof digits);
-  while (n > 0) AppendText(out, capacity, length, std::string_view(&digits[--n], 1));
+  char digits[kDecimalDigitsMax];
+  std::size_t n =
+      WriteDecimalDigits(static_cast<unsigned long long>(value < 0 ? 0 : value), digits);
+  AppendText(out, capacity, length, std::string_view(digits, n));
 }
 
 }  // namespace
