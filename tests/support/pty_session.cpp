@@ -88,6 +88,10 @@ bool PtySession::StartShell(const std::string& command, const std::string& worki
   return Launch({"/bin/sh", "-c", command}, working_dir, columns, rows);
 }
 
+pid_t PtySession::ForegroundGroup() const {
+  return master_ >= 0 ? ::tcgetpgrp(master_) : -1;
+}
+
 void PtySession::SetEnvironment(const std::string& name, const std::string& value) {
   environment_.emplace_back(name, value);
 }

@@ -81,6 +81,8 @@ class PtySession {
   // Every byte the terminal received, from the start.
   const std::string& Output() const { return output_; }
   pid_t Pid() const { return pid_; }
+  // The terminal's foreground process group (the job a shell runs), or -1.
+  pid_t ForegroundGroup() const;
 
  private:
   bool Launch(const std::vector<std::string>& argv, const std::string& working_dir, int columns,
