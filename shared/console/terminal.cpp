@@ -21,6 +21,7 @@
 #include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
 #include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_signals.hpp"
 #include "shared/run_error.hpp"
 
 namespace Terminal {
@@ -31,18 +32,6 @@ namespace {
 
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
-// Every signal whose default action ends the program (the real-time signals
-// too, see ForEachEndSignal).  SIGPIPE: the screen's output was closed (a
-// pipe whose reader went away).  SIGXFSZ is left out: it is ignored, so
-// that a file grown too large fails its write instead.
-constexpr int kEndSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
-    SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int kReadChunk = 256;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
               "at most 2 key codes a byte: fits the queue");
@@ -61,15 +50,12 @@ Console::KeyQueue g_keys;
 bool g_input_ended = false;
 long long g_last_byte_ms = 0;
 
-struct sigaction g_old_actions[NSIG];
-
 // Shared with the signal handler.
 volatile sig_atomic_t g_waiting = 0;         // inside a wait: signals are left to it
 volatile sig_atomic_t g_break_check = 1;     // mirrors Console::BreakCheck
 volatile sig_atomic_t g_pending_signal = 0;  // an end signal caught during a wait
 volatile sig_atomic_t g_break_key = 0;       // SIGINT with break checking off
 volatile sig_atomic_t g_resized = 0;         // SIGWINCH
-volatile sig_atomic_t g_redraw = 0;          // continued after a stop: draw everything
 
 // ---------------------------------------------------------------------------
 // Output
@@ -104,25 +90,6 @@ void TerminalSize(int& columns, int& rows) {
   }
 }
 
-// Calls `act` with each signal whose default ends the program.
-template <typename Act>
-void ForEachEndSignal(Act act) {
-  for (int sig : kEndSignals) act(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
-}
-
-// The signals the terminal end handles besides the crashes: the ending
-// ones, a stop from outside and the continue after it, a resize.
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  ForEachEndSignal([&set](int sig) { sigaddset(&set, sig); });
-  sigaddset(&set, SIGTSTP);
-  sigaddset(&set, SIGCONT);
-  sigaddset(&set, SIGWINCH);
-  return set;
-}
-
 // How a frame is drawn: the small-window notice while the program runs, the
 // top left part of the screen for the last frame.
 enum class Fit { kNoticeWhenSmall, kClip };
@@ -131,10 +98,7 @@ enum class Fit { kNoticeWhenSmall, kClip };
 // their restore never lands in the middle of a sequence.
 void ShowFitted(const Console::Screen& screen, Fit fit) {
   if (!g_started) return;
-  if (g_redraw) {
-    g_redraw = 0;
-    Console::ForgetPicture(g_picture);
-  }
+  if (TerminalSignals::TakeRedraw()) Console::ForgetPicture(g_picture);
   Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
   TerminalSize(view.columns, view.rows);
   if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
@@ -143,7 +107,7 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
   if (g_frame.length == 0) return;
   Console::LeavingMove leaving;
   Console::RenderLeavingMove(g_picture, leaving);
-  sigset_t block = HandledSignals();
+  sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WriteAll(g_frame.bytes, g_frame.length);
@@ -190,27 +154,13 @@ constexpr Ending BySignal(int sig) {
 
 enum class EndingFrom { kProgram, kSignalHandler };
 
-// The signal's default action, now (also inside its own handler, where it
-// is blocked).
-void RaiseWithDefaultAction(int sig) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(sig);
-}
-
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
   if (from == EndingFrom::kSignalHandler) {
     RawMode::RestoreNow();
   } else {
     Stop();
   }
-  if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
+  if (ending.signal != 0) TerminalSignals::RaiseWithDefaultAction(ending.signal);
   if (from == EndingFrom::kSignalHandler) ::_exit(ending.exit_code);
   std::exit(ending.exit_code);
 }
@@ -244,63 +194,12 @@ void OnEndSignal(int sig) {
   errno = saved_errno;
 }
 
-void OnCrashSignal(int sig) {
-  RawMode::RestoreNow();
-  ::raise(sig);  // the handler was reset to the default on entry
-}
-
-struct sigaction HandlerAction(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_mask = HandledSignals();
-  action.sa_flags = 0;  // no SA_RESTART: a wait must see the signal
-  return action;
-}
-
-// SIGTSTP from outside (Ctrl-Z typed is a key: raw mode turns ISIG off).
-// The terminal gets its modes back and the program stops by the signal's
-// default action; when it is continued, raw mode again, the handler again,
-// and the next refresh draws everything (the terminal was used meanwhile).
-void OnStopSignal(int sig) {
-  RawMode::RestoreNow();
-  RaiseWithDefaultAction(sig);  // stops here until SIGCONT
-  struct sigaction action = HandlerAction(OnStopSignal);
-  ::sigaction(sig, &action, nullptr);
-  RawMode::EnterAgain();
-  g_redraw = 1;
-}
-
-// Continued, after our own stop or after a SIGSTOP: the terminal may have
-// been used meanwhile.
-void OnContinueSignal(int) {
-  RawMode::EnterAgain();
-  g_redraw = 1;
-}
-
 void InstallSignalHandlers() {
-  struct sigaction action = HandlerAction(OnEndSignal);
-  ForEachEndSignal([&action](int sig) { ::sigaction(sig, &action, &g_old_actions[sig]); });
-  ::sigaction(SIGWINCH, &action, &g_old_actions[SIGWINCH]);
-  struct sigaction stop = HandlerAction(OnStopSignal);
-  ::sigaction(SIGTSTP, &stop, &g_old_actions[SIGTSTP]);
-  struct sigaction resume = HandlerAction(OnContinueSignal);
-  ::sigaction(SIGCONT, &resume, &g_old_actions[SIGCONT]);
-
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND;
-  for (int sig : kCrashSignals) {
-    // Leave handlers that others installed (sanitizers, debuggers) alone.
-    ::sigaction(sig, nullptr, &g_old_actions[sig]);
-    if (g_old_actions[sig].sa_handler == SIG_DFL) ::sigaction(sig, &crash, nullptr);
-  }
+  TerminalSignals::Install(OnEndSignal);
 }
 
 void RemoveSignalHandlers() {
-  ForEachEndSignal([](int sig) { ::sigaction(sig, &g_old_actions[sig], nullptr); });
-  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
-  for (int sig : kCrashSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  TerminalSignals::Remove();
 }
 
 // ---------------------------------------------------------------------------
@@ -308,7 +207,7 @@ void RemoveSignalHandlers() {
 
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
-  if (g_resized || g_redraw) {
+  if (g_resized || TerminalSignals::RedrawDue()) {
     g_resized = 0;
     Show(Console::CurrentScreen());
   }
@@ -329,11 +228,11 @@ enum WaitResult { kInputReady, kTimedOut, kInterrupted };
 // passed (-1: no limit) or a signal came.  The check of the signal flags and
 // the wait are one step (pselect), so no signal slips in between.
 WaitResult WaitFor(int timeout_ms, bool for_input) {
-  sigset_t block = HandledSignals();
+  sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_resized && !g_redraw && !g_break_key && !g_pending_signal) {
+  if (!g_resized && !TerminalSignals::RedrawDue() && !g_break_key && !g_pending_signal) {
     fd_set readable;
     FD_ZERO(&readable);
     if (for_input) FD_SET(kInputFd, &readable);
@@ -456,7 +355,7 @@ void Start(std::string_view program_name) {
   for (char c : program_name.substr(0, sizeof g_program_name))
     g_program_name[g_program_name_length++] = c;
   g_glyphs = Console::TerminalGlyphSet();
-  g_redraw = 0;
+  TerminalSignals::TakeRedraw();
   Console::ResetKeyDecoder(g_decoder);
   Console::ClearKeys(g_keys);
   g_input_ended = false;
