@@ -73,11 +73,13 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   unit = row.unit;
 
   CapitaliseFirstOnly(text);
+  // The first " -": hyphens are rare, so they are what is looked for.
   std::string_view view = text.View();
-  for (std::size_t i = 0; i + 1 < view.size(); ++i) {
-    if (view[i] == ' ' && view[i + 1] == '-') {
-      text.Erase(i + 1);
-      text.Set(i + 1, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
+  for (std::size_t dash = view.find('-', 1); dash != std::string_view::npos;
+       dash = view.find('-', dash + 1)) {
+    if (view[dash - 1] == ' ') {
+      text.Erase(dash);
+      text.Set(dash, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
       break;
     }
   }

@@ -14,11 +14,13 @@ constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSievoDiale
 // letters lower case and later blanks "-", so every category is one word.
 template <std::size_t N>
 void FoldCategory(BoundedText<N>& entry) {
-  entry.Set(1, UpperCaseLetter(entry.At(1)));
-  for (std::size_t pos = 2; pos <= entry.Length(); ++pos) {
-    char c = entry.At(pos);
-    entry.Set(pos, c == ' ' ? '-' : LowerCaseLetter(c));
+  std::string_view old = entry.View();
+  char folded[N];
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    folded[i] = old[i] == ' ' ? '-' : LowerCaseLetter(old[i]);
   }
+  if (!old.empty()) folded[0] = UpperCaseLetter(old[0]);
+  entry.Assign(std::string_view(folded, old.size()));
 }
 
 bool RecipeOpen(const ConversionState& state) {
@@ -76,7 +78,7 @@ void AddCategory(ConversionState& state) {
   ImportFormat::CategoryText& entry = state.categories[state.category_count++];
   entry.Clear();
   bool inside = false;
-  for (char c : state.record.View()) {
+  for (char c : state.record) {
     if (c == '"') {
       inside = !inside;
     } else if (inside) {

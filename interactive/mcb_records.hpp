@@ -37,7 +37,9 @@ constexpr std::size_t kCategoryEntries = 5;
 using RecordText = BoundedText<kRecordMax>;
 
 struct ConversionState {
-  RecordText record;  // the current export record
+  // The current export record, at most kRecordMax characters; the reader's
+  // view, good until the next record is read.
+  std::string_view record;
   ImportFormat::TitleText title;
   std::int16_t servings = 0;
   ImportFormat::CategoryText categories[kCategoryEntries];

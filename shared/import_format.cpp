@@ -1,7 +1,6 @@
 #include "shared/import_format.hpp"
 
-#include <cstdio>
-
+#include "shared/decimal_digits.hpp"
 #include "shared/quantity_field.hpp"
 
 namespace ImportFormat {
@@ -33,10 +32,14 @@ void WriteCategoriesLine(TextWriter& out, const std::string_view* categories, st
 }
 
 void WriteServingsLine(TextWriter& out, long servings) {
-  char digits[24];
-  int n = std::snprintf(digits, sizeof digits, "%ld", servings);
+  // The magnitude as unsigned, so that the lowest long has one too.
+  unsigned long long magnitude = static_cast<unsigned long long>(servings);
+  if (servings < 0) magnitude = 0 - magnitude;
+  char digits[kDecimalDigitsMax];
+  std::size_t count = WriteDecimalDigits(magnitude, digits);
   out.Write(kServingsLabel);
-  out.WriteLine(std::string_view(digits, static_cast<std::size_t>(n)));
+  if (servings < 0) out.Write('-');
+  out.WriteLine(std::string_view(digits, count));
 }
 
 void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,

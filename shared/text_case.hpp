@@ -5,6 +5,7 @@
 #define LADLE_SHARED_TEXT_CASE_HPP
 
 #include <cstddef>
+#include <string_view>
 
 #include "shared/bounded_text.hpp"
 
@@ -25,8 +26,11 @@ constexpr char LowerCaseLetter(char c) {
 // 'Main dish').
 template <std::size_t N>
 void CapitaliseFirstOnly(BoundedText<N>& text) {
-  text.Set(1, UpperCaseLetter(text.First()));
-  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseLetter(text.At(i)));
+  std::string_view old = text.View();
+  char tidy[N];
+  for (std::size_t i = 0; i < old.size(); ++i) tidy[i] = LowerCaseLetter(old[i]);
+  if (!old.empty()) tidy[0] = UpperCaseLetter(old[0]);
+  text.Assign(std::string_view(tidy, old.size()));
 }
 
 #endif  // LADLE_SHARED_TEXT_CASE_HPP
