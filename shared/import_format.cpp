@@ -1,7 +1,7 @@
 #include "shared/import_format.hpp"
 
 #include "shared/decimal_digits.hpp"
-#include "shared/quantity_field.hpp"
+#include "shared/recent_quantity_fields.hpp"
 
 namespace ImportFormat {
 
@@ -61,11 +61,7 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
 
 void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
                          std::string_view unit_code, std::string_view text) {
-  if (dialect.quantity_style == QuantityStyle::kFraction) {
-    WriteIngredientLine(out, FormatQuantity(quantity).View(), unit_code, text);
-  } else {
-    WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
-  }
+  WriteIngredientLine(out, RecentQuantityField(quantity, dialect.quantity_style), unit_code, text);
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {
