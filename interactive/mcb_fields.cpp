@@ -1,6 +1,19 @@
 #include "interactive/mcb_fields.hpp"
 
+#include <cstring>
+
 namespace Mcb {
+namespace {
+
+// The index of the first quote at or after index `from` (at most the
+// length), or the length.
+std::size_t QuoteAtOrAfter(std::string_view text, std::size_t from) {
+  const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
+  return quote == nullptr ? text.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+}
+
+}  // namespace
 
 void NextQuote(std::string_view text, std::size_t& pos) {
   std::size_t last = text.size();
@@ -9,8 +22,8 @@ void NextQuote(std::string_view text, std::size_t& pos) {
     return;
   }
   // 1-based pos + 1 is 0-based index pos; no quote after it stops at the end.
-  std::size_t quote = text.find('"', pos);
-  pos = quote == std::string_view::npos ? last : quote + 1;
+  std::size_t quote = QuoteAtOrAfter(text, pos);
+  pos = quote == last ? last : quote + 1;
 }
 
 std::string_view NextField(std::string_view text, std::size_t& pos) {
@@ -19,9 +32,8 @@ std::string_view NextField(std::string_view text, std::size_t& pos) {
     pos = text.size() + 1;
     return std::string_view();
   }
-  std::size_t quote = text.find('"', pos);
-  std::size_t close = quote == std::string_view::npos ? text.size() + 1 : quote + 1;
-  std::string_view field = text.substr(pos, close - 1 - pos);
+  std::size_t close = QuoteAtOrAfter(text, pos) + 1;  // one past the end without a quote
+  std::string_view field(text.data() + pos, close - 1 - pos);
   pos = close;
   return field;
 }
