@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/append_file.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -150,7 +151,13 @@ int TextWriter::Create(const char* path, LineEnd line_end) {
 }
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
-  return OpenPath(path, O_WRONLY | O_CREAT | O_APPEND, line_end);
+  bool line_end_first = false;
+  int fd = OpenForAppend(path, &line_end_first);
+  if (fd < 0) return errno;
+  OpenDescriptor(fd, line_end);
+  owns_fd_ = true;
+  if (line_end_first) Write("\r\n");  // the old last line gets its line end
+  return 0;
 }
 
 int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {

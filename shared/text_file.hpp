@@ -82,7 +82,9 @@ class TextWriter {
 
   // Creates `path` new (an existing file is emptied).  Returns 0 or errno.
   int Create(const char* path, LineEnd line_end = LineEnd::kCrLf);
-  // Opens `path` for writing at its end, creating it when missing.
+  // Opens `path` for writing at its end, creating it when missing; Ctrl-Z
+  // marks at the old end are cut off and an unfinished last line gets its
+  // line end first (append_file.hpp).
   int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Writes to an open descriptor (standard output, say); Close leaves it open.
   void OpenDescriptor(int fd, LineEnd line_end);
