@@ -43,7 +43,7 @@ std::string TenMegabytes(const std::string& sample) {
 
 }  // namespace
 
-TEST_P(ConverterFaults, DiskFillingUpMidRunEndsWithTheRunTimeErrorReportOnStandardOutput) {
+TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndTheFileSoFarOnDisk) {
   const ConverterProfile& p = GetParam();
   Put(p.input, p.big);
   ChildProcess child(p.program, {p.input, p.output}, folder_.Path());
@@ -59,7 +59,9 @@ TEST_P(ConverterFaults, DiskFillingUpMidRunEndsWithTheRunTimeErrorReportOnStanda
     EXPECT_FALSE(before.empty()) << "titles read so far come first";
   }
   EXPECT_EQ(outcome.err, p.console(p.input, p.output));
-  EXPECT_LE(Get(p.output).size(), 4096u);
+  // What the limit let through stays on disk: the whole import file's start.
+  ASSERT_EQ(Run({p.input, "whole.lw"}).exit_code, 0);
+  EXPECT_EQ(Get(p.output), Get("whole.lw").substr(0, 4096));
 }
 
 TEST_P(ConverterFaults, ImportFileThatCannotBeCreatedIsNamed) {
