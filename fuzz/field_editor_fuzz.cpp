@@ -55,7 +55,7 @@ struct Keyboard {
 
 Keyboard g_keyboard;
 Field g_field;
-BoundedText<255>* g_text = nullptr;
+FieldText* g_text = nullptr;
 
 bool IsScanCode(int code) {
   for (int scan : {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight,
@@ -111,7 +111,7 @@ int Position() {
 
 void CheckField() {
   const Console::Screen& screen = Console::CurrentScreen();
-  BoundedText<255>& text = *g_text;
+  FieldText& text = *g_text;
   Require(Console::CursorRow() == g_field.row, "cursor left the field's row");
   int position = Position();
   Require(position >= 1, "cursor before the field");
@@ -156,8 +156,8 @@ long long Now() {
   return 0;
 }
 
-constexpr Console::ConsoleEnd kCheckingEnd = {Show,   WaitKey, PeekKey, BreakCheckChanged,
-                                              ToneOn, ToneOff, Pause,   Now};
+constexpr Console::ConsoleEnd kCheckingEnd = {
+    Show, WaitKey, PeekKey, BreakCheckChanged, ToneOn, ToneOff, Pause, Now, Console::ExitProgram};
 
 void CheckOutside() {
   const Console::Screen& screen = Console::CurrentScreen();
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.remove_prefix(4);
   if (start_length > bytes.size()) start_length = bytes.size();
 
-  static BoundedText<255> text;
+  static FieldText text;
   text.Assign(bytes.substr(0, start_length));
   bytes.remove_prefix(start_length);
   g_text = &text;

@@ -58,8 +58,9 @@ void LoadColours() {
   for (int i = 0; i < kRecordSize; ++i) g_colours[i] = record[i];
 }
 
-void SelectColourRole(unsigned char role) {
-  if (role >= Colours::kRoleCount) return;
-  Console::SetForeground(g_colours[2 * role]);
-  Console::SetBackground(g_colours[2 * role + 1]);
+void SelectColourRole(ColourRole role) {
+  const int number = static_cast<int>(role);
+  if (number >= Colours::kRoleCount) return;
+  Console::SetForeground(g_colours[2 * number]);
+  Console::SetBackground(g_colours[2 * number + 1]);
 }

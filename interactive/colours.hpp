@@ -1,11 +1,5 @@
 // The colour settings and the four colour roles every screen element of the
-// interactive converter is drawn in.
-//
-//   role 0  read and kept; no screen uses it           default 7 on 0
-//   role 1  prompts, messages, progress, completion    default 15 on 0
-//   role 2  cleared screen, title box, instructions,   default 14 on 0
-//           the input fields of EditField
-//   role 3  the key letters of the overwrite question  default 0 on 7
+// interactive converter is drawn in (see ColourRole below).
 //
 // The settings file "colors.lwf" in the current directory holds the four
 // foreground/background pairs in its first 8 bytes (role 0 foreground, role
@@ -14,6 +8,15 @@
 // (foregrounds from 16 up blink, backgrounds use their low three bits).
 #ifndef LADLE_INTERACTIVE_COLOURS_HPP
 #define LADLE_INTERACTIVE_COLOURS_HPP
+
+// The roles, numbered as the settings record orders them.
+enum class ColourRole : unsigned char {
+  kUnused = 0,     // read and kept; no screen uses it           default 7 on 0
+  kText = 1,       // prompts, messages, progress, completion    default 15 on 0
+  kScreen = 2,     // cleared screen, title box, instructions,   default 14 on 0
+                   // the input fields of EditField
+  kKeyLetter = 3,  // the key letters of the overwrite question  default 0 on 7
+};
 
 namespace Colours {
 
@@ -31,6 +34,6 @@ void LoadColours();
 
 // Roles 0 to 3: SetForeground with the role's foreground, then
 // SetBackground with its background.  Any other number changes nothing.
-void SelectColourRole(unsigned char role);
+void SelectColourRole(ColourRole role);
 
 #endif  // LADLE_INTERACTIVE_COLOURS_HPP

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr unsigned char kFieldRole = 2;
 constexpr int kFullFieldTone = 800;
 constexpr int kToneMs = 50;
 constexpr int kFirstTyped = ' ';
@@ -18,7 +17,7 @@ struct Field {
   int origin_row;
   std::size_t max_length;
   std::size_t position;  // 1-based place in the text the cursor stands on
-  BoundedText<255>* text;
+  FieldText* text;
 };
 
 void CursorToPosition(const Field& field) {
@@ -32,7 +31,7 @@ void RewriteText(const Field& field) {
 }
 
 void Type(Field& field, char character) {
-  BoundedText<255>& text = *field.text;
+  FieldText& text = *field.text;
   if (field.position > field.max_length) {
     Console::ToneOn(kFullFieldTone);
     Console::Pause(kToneMs);
@@ -50,7 +49,7 @@ void Type(Field& field, char character) {
 }
 
 void Insert(Field& field) {
-  BoundedText<255>& text = *field.text;
+  FieldText& text = *field.text;
   if (text.Length() >= field.max_length) return;
   text.Insert(field.position, ' ');
   RewriteText(field);
@@ -58,7 +57,7 @@ void Insert(Field& field) {
 }
 
 void Delete(Field& field) {
-  BoundedText<255>& text = *field.text;
+  FieldText& text = *field.text;
   if (field.position == text.Length()) {
     text.DropLast();
     Console::WriteText(' ');
@@ -107,25 +106,25 @@ bool ExtendedKey(Field& field, int scan_code) {
 }
 
 // Trailing blanks go; a text of blanks only comes back empty.
-void DropTrailingBlanks(BoundedText<255>& text) {
+void DropTrailingBlanks(FieldText& text) {
   while (text.Length() > 1 && text.Last() == ' ') text.DropLast();
   if (text == " ") text.Clear();
 }
 
 }  // namespace
 
-void EditField(std::int16_t max_length, BoundedText<255>& text, char& exit_key) {
+void EditField(std::int16_t max_length, FieldText& text, char& exit_key) {
   Field field;
   field.origin_column = Console::CursorColumn();
   field.origin_row = Console::CursorRow();
-  field.max_length = max_length < 0     ? 0
-                     : max_length > 255 ? 255
-                                        : static_cast<std::size_t>(max_length);
+  field.max_length = max_length < 0                 ? 0
+                     : max_length > kMaxFieldLength ? kMaxFieldLength
+                                                    : static_cast<std::size_t>(max_length);
   field.position = 1;
   field.text = &text;
   text.Truncate(field.max_length);
 
-  SelectColourRole(kFieldRole);
+  SelectColourRole(ColourRole::kScreen);
   Console::WriteText(text.View());
   for (std::size_t n = text.Length(); n < field.max_length; ++n) Console::WriteText(' ');
   Console::MoveCursor(field.origin_column, field.origin_row);

@@ -2,7 +2,7 @@
 //
 //   Console::MoveCursor(58, 15);              // the field starts at the cursor
 //   EditField(20, file_name, exit_key);
-//   SelectColourRole(1);                      // the editor leaves role 2 selected
+//   SelectColourRole(ColourRole::kText);      // the editor leaves role 2 selected
 //
 // The field is `max_length` cells wide from the cursor, on the cursor's row,
 // drawn in colour role 2: the text, then blanks up to the full width.  The
@@ -30,8 +30,12 @@
 
 #include "shared/bounded_text.hpp"
 
+// The widest field, and the text a field edits.
+constexpr int kMaxFieldLength = 255;
+using FieldText = BoundedText<kMaxFieldLength>;
+
 // `text` must be at most `max_length` long on entry (a longer one is cut to
-// it); `max_length` is taken within 0 to 255.
-void EditField(std::int16_t max_length, BoundedText<255>& text, char& exit_key);
+// it); `max_length` is taken within 0 to kMaxFieldLength.
+void EditField(std::int16_t max_length, FieldText& text, char& exit_key);
 
 #endif  // LADLE_INTERACTIVE_FIELD_EDITOR_HPP

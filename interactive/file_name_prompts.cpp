@@ -7,6 +7,7 @@
 
 #include "interactive/colours.hpp"
 #include "interactive/field_editor.hpp"
+#include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
 #include "shared/text_file.hpp"
 
@@ -20,16 +21,15 @@ constexpr std::string_view kIsExportFile = " is the export file -- Try again!";
 constexpr std::string_view kAlreadyExists = " already exists -- ";
 constexpr std::string_view kFile = "File ";
 
-constexpr int kPromptColumn = 7;
-constexpr int kFieldColumn = 58;  // the prompts end in column 57
-constexpr int kExportRow = 15;
-constexpr int kImportRow = 17;
-constexpr int kMessageRow = 20;
+using ScreenLayout::kExportRow;
+using ScreenLayout::kFieldColumn;
+using ScreenLayout::kImportRow;
+using ScreenLayout::kMessageRow;
+using ScreenLayout::kPromptColumn;
+// The prompts end in the column before their field.
 static_assert(kPromptColumn + static_cast<int>(kExportPrompt.size()) == kFieldColumn, "");
 static_assert(kPromptColumn + static_cast<int>(kImportPrompt.size()) == kFieldColumn, "");
 
-constexpr unsigned char kTextRole = 1;
-constexpr unsigned char kKeyLetterRole = 3;
 constexpr int kToneHertz = 700;
 constexpr int kToneMs = 50;
 constexpr int kMessageMs = 100;
@@ -37,7 +37,7 @@ constexpr int kMessageMs = 100;
 constexpr char kAskAgain = 'c';
 
 // The text EditField works on; the names themselves hold at most 20.
-BoundedText<255> g_field;
+FieldText g_field;
 // Opens a named file for reading only, to see whether it is there.
 TextReader g_probe;
 
@@ -49,7 +49,7 @@ void Beep() {
 
 // Row 20 cleared, then "File ", NAME and `after` centred on it, with a line end.
 void ShowMessage(const FileName& name, std::string_view after) {
-  Console::MoveCursor(1, kMessageRow);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, kMessageRow);
   Console::ClearToLineEnd();
   int length = static_cast<int>(kFile.size() + name.Length() + after.size());
   Console::MoveCursor(MessageColumn(length), kMessageRow);
@@ -73,7 +73,7 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
     g_field.Assign(name.View());
     EditField(kFileNameMax, g_field, exit_key);
     name.Assign(g_field.View());
-    SelectColourRole(kTextRole);
+    SelectColourRole(ColourRole::kText);
     if (exit_key == KeyCode::kEsc) return false;
   } while (name.Empty());
   return true;
@@ -101,12 +101,13 @@ int UpperCase(int code) {
 // The overwrite question after "File NAME": its pieces and their roles.
 struct QuestionPiece {
   std::string_view text;
-  unsigned char role;
+  ColourRole role;
 };
 constexpr QuestionPiece kQuestion[] = {
-    {kAlreadyExists, kTextRole}, {"O", kKeyLetterRole},   {")verwrite, ", kTextRole},
-    {"A", kKeyLetterRole},       {")ppend, ", kTextRole}, {"ESC", kKeyLetterRole},
-    {": ", kTextRole},
+    {kAlreadyExists, ColourRole::kText}, {"O", ColourRole::kKeyLetter},
+    {")verwrite, ", ColourRole::kText},  {"A", ColourRole::kKeyLetter},
+    {")ppend, ", ColourRole::kText},     {"ESC", ColourRole::kKeyLetter},
+    {": ", ColourRole::kText},
 };
 
 int QuestionLength(const FileName& name) {
@@ -120,12 +121,12 @@ int QuestionLength(const FileName& name) {
 // cursor stays after the question while it waits.
 int AskOverwriteOrAppend(const FileName& name) {
   Beep();
-  Console::MoveCursor(1, kMessageRow);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, kMessageRow);
   Console::ClearToLineEnd();
   int answer = 0;
   do {
     Console::MoveCursor(MessageColumn(QuestionLength(name)), kMessageRow);
-    SelectColourRole(kTextRole);
+    SelectColourRole(ColourRole::kText);
     Console::WriteText(kFile);
     Console::WriteText(name.View());
     for (const QuestionPiece& piece : kQuestion) {
@@ -155,7 +156,7 @@ PromptOutcome AskExportFileName(FileName& name) {
   char exit_key = 0;
   do {
     WritePromptLines(kExportPrompt, kExportRow);
-    Console::ClearToLineEnd();  // row 17
+    Console::ClearToLineEnd();  // the import prompt's row
     if (!EditName(kExportRow, false, name, exit_key)) return PromptOutcome::Quit;
     if (exit_key == KeyCode::kEnter && !Opens(name)) {
       Beep();

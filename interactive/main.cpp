@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
   // the run-time error report, instead of the limit's signal ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1) return ScriptedMode::Run(argc, argv);
-  return RunInteractive();
+  return RunSievo();
 }

@@ -6,6 +6,7 @@
 #include "interactive/colours.hpp"
 #include "interactive/file_name_prompts.hpp"
 #include "interactive/mcb_conversion.hpp"
+#include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/run_error.hpp"
@@ -14,7 +15,7 @@
 namespace {
 
 // The title box: three blanks, "*" in column 4, 70 columns of content, "*"
-// in column 75, blanks after it.
+// in column 75, blanks after it (lines of 79 characters, the blank one 76).
 constexpr std::string_view kBanner[] = {
     "   *   SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility   *    ",
     "   *   (c) 1994 Quillfen Systems.  All rights reserved.                   *    ",
@@ -22,11 +23,15 @@ constexpr std::string_view kBanner[] = {
     "   *   Micro Cookbook is a trademark of its owner.                        *    ",
     "   *   Ladlewright is a trademark of its owner.                           *    ",
 };
+constexpr std::size_t kBannerLength = 79;
+constexpr std::size_t kBlankBannerLength = 76;
 constexpr bool BoxLine(std::string_view line, std::size_t length) {
-  return line.size() == length && line[3] == '*' && line[74] == '*';
+  return line.size() == length && line[ScreenLayout::kBoxLeftColumn - 1] == '*' &&
+         line[ScreenLayout::kBoxRightColumn - 1] == '*';
 }
-static_assert(BoxLine(kBanner[0], 79) && BoxLine(kBanner[1], 79) && BoxLine(kBanner[2], 76) &&
-                  BoxLine(kBanner[3], 79) && BoxLine(kBanner[4], 79),
+static_assert(BoxLine(kBanner[0], kBannerLength) && BoxLine(kBanner[1], kBannerLength) &&
+                  BoxLine(kBanner[2], kBlankBannerLength) && BoxLine(kBanner[3], kBannerLength) &&
+                  BoxLine(kBanner[4], kBannerLength),
               "the banner keeps its box");
 
 // Rows 7 to 24 of the instruction screen, each written with a line end.
@@ -58,11 +63,6 @@ constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
 
-constexpr unsigned char kTextRole = 1;
-constexpr unsigned char kScreenRole = 2;
-constexpr int kProgressColumn = 5;
-constexpr int kMessageRow = 20;
-constexpr int kCompletionRow = 8;
 // The progress line reaches the terminal at most this often while the
 // records run through, so a large file converts at the speed of the files.
 constexpr int kProgressRefreshMs = 40;
@@ -79,13 +79,13 @@ TextWriter g_import_file;
 
 void ClearRows(int first, int last) {
   for (int row = first; row <= last; ++row) {
-    Console::MoveCursor(1, row);
+    Console::MoveCursor(ScreenLayout::kFirstColumn, row);
     Console::ClearToLineEnd();
   }
 }
 
 void ShowProgress(std::string_view title, void*) {
-  Console::MoveCursor(kProgressColumn, kMessageRow);
+  Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
   Console::ClearToLineEnd();
   Console::WriteText(kProcessing);
   Console::WriteText(title);
@@ -103,8 +103,8 @@ void OpenFiles() {
 }
 
 void ShowCompletion() {
-  ClearRows(6, 24);
-  Console::MoveCursor(1, kCompletionRow);
+  ClearRows(ScreenLayout::kBannerLastRow, ScreenLayout::kLastClearedRow);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kCompletionRow);
   Console::WriteText(kComplete, true);
   Console::WriteText(kReadyBefore);
   Console::WriteText(g_output_name.View());
@@ -116,8 +116,8 @@ void ShowCompletion() {
 // line of its own instead of running on from the progress line.  The screen
 // itself stays as it was; a screen not drawn yet is not drawn at all.
 void BeforeRunErrorReport() {
-  if (Console::CurrentScreen().touched && Console::CursorColumn() > 1) {
-    Console::MoveCursor(1, Console::CursorRow() + 1);
+  if (Console::CurrentScreen().touched && Console::CursorColumn() > ScreenLayout::kFirstColumn) {
+    Console::MoveCursor(ScreenLayout::kFirstColumn, Console::CursorRow() + 1);
   }
   Terminal::Stop();
 }
@@ -148,32 +148,32 @@ void WaitForAnyKey() {
 
 void ClearLowerScreen() {
   Console::SetAttribute(g_saved_attribute);
-  ClearRows(10, Console::kRows);
-  Console::MoveCursor(1, 11);
+  ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
 }
 
-int RunConverter() {
+int RunSievoOnConsole() {
   StartUp();
   LoadColours();
-  SelectColourRole(kScreenRole);
+  SelectColourRole(ColourRole::kScreen);
   ShowInstructions();
   WaitForAnyKey();
 
   Console::ClearScreen();
   DrawBanner();
-  SelectColourRole(kTextRole);
+  SelectColourRole(ColourRole::kText);
   g_input_name = "WORKFILE.TXT";
   if (AskExportFileName(g_input_name) == PromptOutcome::Quit) {
     ClearLowerScreen();
     return 1;
   }
-  ClearRows(16, 24);
+  ClearRows(ScreenLayout::kExportHintRow, ScreenLayout::kLastClearedRow);
   g_output_name = "IMPORT.TXT";
   if (AskImportFileName(g_input_name, g_output_name, g_append) == PromptOutcome::Quit) {
     ClearLowerScreen();
     return 1;
   }
-  ClearRows(16, 24);
+  ClearRows(ScreenLayout::kExportHintRow, ScreenLayout::kLastClearedRow);
 
   OpenFiles();
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
@@ -183,8 +183,8 @@ int RunConverter() {
   return 0;
 }
 
-int RunInteractive() {
+int RunSievo() {
   Terminal::Start();
   SetRunErrorCleanup(BeforeRunErrorReport);
-  return RunConverter();
+  return RunSievoOnConsole();
 }

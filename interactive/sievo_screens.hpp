@@ -21,15 +21,15 @@
 #ifndef LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
 #define LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
 
-// Starts the console on the terminal and runs the converter; gives the exit
-// code.
-int RunInteractive();
+// The interactive converter: starts the console on the terminal and runs
+// RunSievoOnConsole there; gives the exit code.
+int RunSievo();
 
 // The whole converter on the console end in force (the terminal, or the
 // test double); gives the exit code.
-int RunConverter();
+int RunSievoOnConsole();
 
-// The steps of RunConverter, in their order, for tests.
+// The steps of RunSievoOnConsole, in their order, for tests.
 
 // Break checking off (Ctrl-C reads as a key); the console's current
 // attribute is kept as the saved text attribute.

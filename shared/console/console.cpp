@@ -1,7 +1,8 @@
 #include "shared/console/console.hpp"
 
-#include <chrono>
 #include <cstdlib>
+
+#include "shared/console/clock.hpp"
 
 namespace Console {
 namespace {
@@ -18,14 +19,10 @@ void IgnoreBreakCheck(bool) {}
 void NoTone(int) {}
 void Silent() {}
 void NoPause(int) {}
-long long SteadyMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 constexpr ConsoleEnd kNoEnd = {ShowNothing, EndOfInput, NoKeyWaiting, IgnoreBreakCheck,
-                               NoTone,      Silent,     NoPause,      SteadyMilliseconds};
+                               NoTone,      Silent,     NoPause,      SteadyMilliseconds,
+                               ExitProgram};
 
 Screen g_screen;
 const ConsoleEnd* g_end = &kNoEnd;
@@ -42,13 +39,18 @@ Screen& TheScreen() {
   return g_screen;
 }
 
-// Ctrl-C with break checking on ends the program at once.
+// Ctrl-C with break checking on ends the program at once, the way the end
+// in force ends it.
 int CheckBreak(int code) {
-  if (code == KeyCode::kCtrlC && g_break_check) std::exit(255);
+  if (code == KeyCode::kCtrlC && g_break_check) g_end->end_program(kBreakExitCode);
   return code;
 }
 
 }  // namespace
+
+void ExitProgram(int exit_code) {
+  std::exit(exit_code);
+}
 
 void UseEnd(const ConsoleEnd& end, unsigned char start_attribute) {
   g_end = &end;

@@ -31,6 +31,9 @@ constexpr unsigned char kStartAttribute = 0x07;
 // Returned by ConsoleEnd::peek_key when no key waits.
 constexpr int kNoKey = -1;
 
+// The exit code of a program that Ctrl-C (Ctrl-Break) ended.
+constexpr int kBreakExitCode = 255;
+
 // What an end does for the console.  A plain table of procedures; every
 // entry must be set.
 struct ConsoleEnd {
@@ -50,7 +53,14 @@ struct ConsoleEnd {
   void (*pause)(int milliseconds);
   // A steady clock in milliseconds (only differences count).
   long long (*now_milliseconds)();
+  // Ends the program with `exit_code` (Ctrl-C with break checking on),
+  // giving back what the end changed; never returns.
+  void (*end_program)(int exit_code);
 };
+
+// An end_program for ends that change nothing outside the program: the
+// normal end of the program (exit handlers run).
+[[noreturn]] void ExitProgram(int exit_code);
 
 // Plugs `end` in: the screen is reset (blank, cursor at 1,1, attribute
 // `start_attribute` standing for the terminal's own colours) and break
@@ -91,7 +101,7 @@ unsigned char GetAttribute();
 void SetAttribute(unsigned char attribute);
 // Waits for a key (see key_codes.hpp): an extended key gives 0 and its scan
 // code on the next call.  With break checking on, Ctrl-C ends the program
-// with exit code 255.
+// with exit code 255 (kBreakExitCode) through the end's end_program.
 int ReadKeyCode();
 // True when a key waits; takes nothing.
 bool KeyWaiting();

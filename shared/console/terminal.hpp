@@ -14,14 +14,17 @@
 // SIGTERM, SIGHUP, SIGQUIT and SIGPIPE then end the program by that signal;
 // SIGINT, with break checking on, ends it with exit code 255 and, with break
 // checking off, reads as key code 3 (Ctrl-C itself arrives as byte 3 in raw
-// mode and reads the same way).
+// mode and reads the same way).  Ctrl-C and these signals all leave by one
+// path (EndProgram in terminal.cpp): the last screen is drawn when the
+// program is waiting for a key or a pause, and the modes are restored.
 //
 // The screen is drawn into the terminal's normal screen (no alternate
 // screen), so the last screen stays visible after the program.  A terminal
 // smaller than 80x25 shows the top left part of the screen; the size is
 // checked at every refresh, and a resize redraws everything.  Only cells
 // that changed are sent, all in one write per refresh; nothing at all is
-// sent before the program first writes, clears or moves the cursor.
+// sent before the program first writes, clears or moves the cursor.  The
+// frames and their escape sequences are rendered by render.hpp.
 //
 // When standard input is not a terminal, keys are read from it as bytes with
 // the same decoding (a script can drive the program), and once it has ended
@@ -32,10 +35,6 @@
 #ifndef LADLE_SHARED_CONSOLE_TERMINAL_HPP
 #define LADLE_SHARED_CONSOLE_TERMINAL_HPP
 
-#include <cstddef>
-
-#include "shared/console/screen.hpp"
-
 namespace Terminal {
 
 // Starts the console on the process's terminal (see above).  A second call
@@ -44,34 +43,6 @@ void Start();
 // Draws the last screen, restores the terminal's modes and unplugs the end.
 // Harmless when not started.
 void Stop();
-
-// The renderer, free of I/O (the terminal end uses it; tests call it).
-
-// What the terminal shows, as far as the renderer knows.
-struct Picture {
-  bool valid;  // false: unknown, the next frame clears the terminal and draws all
-  int columns, rows;
-  int cursor_column, cursor_row;
-  unsigned char glyph[Console::kRows][Console::kColumns];
-  unsigned short look[Console::kRows][Console::kColumns];  // attribute, or 0x100 for defaults
-};
-
-// Enough for the largest frame (every cell moved to and recoloured).
-constexpr std::size_t kFrameCapacity = 64 * 1024;
-
-struct Frame {
-  std::size_t length;
-  char bytes[kFrameCapacity];
-};
-
-// The terminal's content is unknown (at start, or after someone else wrote).
-void ForgetPicture(Picture& shown);
-
-// Fills `frame` with what brings a terminal of `columns` x `rows` (0 for
-// unknown: 80x25) from `shown` to `screen`, ringing the bell first when
-// `bell`, and updates `shown`.  An empty frame means nothing to send.
-void RenderFrame(const Console::Screen& screen, int columns, int rows, bool bell, Picture& shown,
-                 Frame& frame);
 
 }  // namespace Terminal
 

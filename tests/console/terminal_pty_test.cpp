@@ -8,18 +8,11 @@
 #include <string>
 
 #include "tests/support/pty_session.hpp"
+#include "tests/support/terminal_modes.hpp"
 
 namespace {
 
 const std::string kDemo = CONSOLE_DEMO_BIN;
-
-// The terminal modes a program must give back (stty -a names).
-void ExpectModesRestored(const PtySession& session) {
-  ASSERT_FALSE(session.ModesText().empty()) << session.Output();
-  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon", "opost"}) {
-    EXPECT_TRUE(session.ModeSet(mode)) << mode << " not restored:\n" << session.ModesText();
-  }
-}
 
 // The process id the demo shows on row 4 ("pid 1234").
 pid_t DemoPid(const PtySession& session) {
@@ -61,7 +54,7 @@ TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
   // The last screen stays (no alternate screen); the shell goes on at row 11.
   EXPECT_TRUE(screen.Contains("console demo"));
   EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
 }
 
 TEST(TerminalEnd, CtrlCWithBreakCheckingOnEndsWithExitCode255) {
@@ -70,7 +63,7 @@ TEST(TerminalEnd, CtrlCWithBreakCheckingOnEndsWithExitCode255) {
   ASSERT_TRUE(session.WaitForText("ready"));
   session.Send("\x03");
   EXPECT_EQ(session.WaitForExit(), 255);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
 }
 
 TEST(TerminalEnd, TerminationSignalRestoresTheModesAndEndsByTheSignal) {
@@ -81,7 +74,7 @@ TEST(TerminalEnd, TerminationSignalRestoresTheModesAndEndsByTheSignal) {
   ASSERT_GT(demo, 0) << session.Screen().Dump();
   ASSERT_EQ(::kill(demo, SIGTERM), 0);
   EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
 }
 
 TEST(TerminalEnd, ScreenOutputThatClosesRestoresTheModes) {
@@ -96,7 +89,7 @@ TEST(TerminalEnd, ScreenOutputThatClosesRestoresTheModes) {
     session.WaitForQuiet(100, 200);
   }
   EXPECT_EQ(session.WaitForExit(), 0);
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
 }
 
 TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
@@ -107,7 +100,7 @@ TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
   EXPECT_EQ(session.WaitForExit(), 101);
   EXPECT_NE(session.Output().find("Runtime error 101 at 0020:0000."), std::string::npos);
   EXPECT_TRUE(session.Screen().Contains("keys: 101"));  // the last screen was drawn first
-  ExpectModesRestored(session);
+  ExpectTerminalModesRestored(session);
 }
 
 TEST(TerminalEnd, SmallTerminalIsClippedAndRedrawnWhenItGrows) {

@@ -30,7 +30,7 @@ class ColourSettings : public testing::Test {
   static std::string Roles() {
     std::string attributes;
     for (int role = 0; role < 4; ++role) {
-      SelectColourRole(static_cast<unsigned char>(role));
+      SelectColourRole(static_cast<ColourRole>(role));
       char text[8];
       std::snprintf(text, sizeof text, "%02X ", Console::GetAttribute());
       attributes += text;
@@ -71,9 +71,9 @@ TEST_F(ColourSettings, BytesAfterTheFirstEightChangeNothing) {
 
 TEST_F(ColourSettings, OtherRoleNumbersLeaveTheColours) {
   LoadColours();
-  SelectColourRole(3);
-  SelectColourRole(4);
-  SelectColourRole(255);
+  SelectColourRole(ColourRole::kKeyLetter);
+  SelectColourRole(static_cast<ColourRole>(4));
+  SelectColourRole(static_cast<ColourRole>(255));
   EXPECT_EQ(Console::GetAttribute(), 0x70);
 }
 

@@ -43,7 +43,7 @@ class EditFieldTest : public testing::Test {
   }
 
   Outcome Edit(const std::string& start, const std::string& script) {
-    BoundedText<255> text(start);
+    FieldText text(start);
     char exit_key = '?';
     ConsoleDouble::TypeScript(script);
     Console::MoveCursor(kColumn, kRow);
@@ -137,7 +137,7 @@ TEST_F(EditFieldTest, DrawsTheWholeFieldInRoleTwoAndLeavesRoleTwoSelected) {
 TEST_F(EditFieldTest, CursorStartsOnTheFirstCharacter) {
   // The screen is shown before the first key wait: by then the field is
   // drawn and the cursor back at its start.
-  BoundedText<255> text("WORKFILE.TXT");
+  FieldText text("WORKFILE.TXT");
   char exit_key = 0;
   Console::MoveCursor(kColumn, kRow);
   EditField(kWidth, text, exit_key);  // no keys: the first read gives Esc

@@ -48,17 +48,17 @@ class SievoScreens : public testing::Test {
 
   // The file-name screen as the prompts find it.
   static void ShowFileNameScreen() {
-    SelectColourRole(2);
+    SelectColourRole(ColourRole::kScreen);
     Console::ClearScreen();
     DrawBanner();
-    SelectColourRole(1);
+    SelectColourRole(ColourRole::kText);
   }
 
   WorkFolder folder_{"sievo_screens"};
 };
 
 TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {
-  SelectColourRole(2);
+  SelectColourRole(ColourRole::kScreen);
   ShowInstructions();
   const std::string rows[] = {
       "",
@@ -121,7 +121,7 @@ TEST_F(SievoScreens, ClearLowerScreenGivesRowsTenOnBackTheStartColours) {
   ConsoleDouble::Start(kStart);
   StartUp();
   EXPECT_FALSE(Console::BreakCheck());
-  SelectColourRole(1);
+  SelectColourRole(ColourRole::kText);
   Console::ClearScreen();
   for (int row = 1; row <= Console::kRows; ++row) {
     Console::MoveCursor(3, row);
@@ -375,7 +375,7 @@ const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
 TEST_F(SievoScreens, WholeRunConvertsAndEndsWithTheCompletionLines) {
   WriteFile("WORKFILE.TXT", ReadFile(kSample));
   ConsoleDouble::TypeScript("|x|{ENTER}{ENTER}");
-  EXPECT_EQ(RunConverter(), 0);
+  EXPECT_EQ(RunSievoOnConsole(), 0);
   EXPECT_EQ(ReadFile("IMPORT.TXT"), ReadFile(kExpected));
   EXPECT_FALSE(Console::BreakCheck());
   for (int row = 2; row <= 5; ++row) {
@@ -408,7 +408,7 @@ TEST_F(SievoScreens, ProgressLineIsNotShownForEveryRecipe) {
     ::unlink("IMPORT.TXT");
     ConsoleDouble::Start();
     ConsoleDouble::TypeScript("|x|{ENTER}{ENTER}");
-    EXPECT_EQ(RunConverter(), 0);
+    EXPECT_EQ(RunSievoOnConsole(), 0);
     return ConsoleDouble::Refreshes();
   };
   EXPECT_EQ(refreshes_for(500), refreshes_for(1));
@@ -423,7 +423,7 @@ TEST_F(SievoScreens, EscInEitherFieldEndsWithExitCodeOneAndWritesNothing) {
   for (const char* keys : {"|x|{ESC}", "|x|{ENTER}{ESC}", "|x|{ENTER}{ENTER}|{ESC}{ESC}"}) {
     ConsoleDouble::Start();
     ConsoleDouble::TypeScript(keys);
-    EXPECT_EQ(RunConverter(), 1) << keys;
+    EXPECT_EQ(RunSievoOnConsole(), 1) << keys;
     EXPECT_EQ(ReadFile("IMPORT.TXT"), "old\r\n") << keys;
     EXPECT_EQ(ConsoleDouble::TrimmedRow(6), kBanner[4].substr(0, 75)) << keys;
     for (int row = 10; row <= 25; ++row) {

@@ -1,8 +1,11 @@
 #include "shared/run_error.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 
@@ -23,8 +26,20 @@ TEST(RunError, MapsSystemErrorsOntoReportNumbers) {
   EXPECT_EQ(RunErrorNumber(EIO), 162);
 }
 
+// The death test sees only standard error, so the child swaps the streams:
+// what the report writes to standard output reaches the check, and anything
+// written to standard error is thrown away.
+void ReportWithStandardOutputShown(int number, std::uint32_t place) {
+  int shown = dup(2);
+  int discarded = open("/dev/null", O_WRONLY);
+  dup2(discarded, 2);
+  dup2(shown, 1);
+  ReportRunError(number, place);
+}
+
 TEST(RunError, ReportGoesToStandardOutputAndIsTheExitCode) {
-  EXPECT_EXIT(ReportRunError(5, 0x0002'0001), testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(ReportWithStandardOutputShown(5, 0x0002'0001), testing::ExitedWithCode(5),
+              "^Runtime error 005 at 0002:0001\\.\r?\n$");
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ long long Now() {
   return g_clock;
 }
 
-constexpr Console::ConsoleEnd kDoubleEnd = {Show,   WaitKey, PeekKey,  BreakCheckChanged,
-                                            ToneOn, ToneOff, PauseFor, Now};
+constexpr Console::ConsoleEnd kDoubleEnd = {Show,    WaitKey,  PeekKey, BreakCheckChanged,   ToneOn,
+                                            ToneOff, PauseFor, Now,     Console::ExitProgram};
 
 void Add(const Console::DecodedKeys& keys) {
   for (int i = 0; i < keys.count; ++i) g_keys.push_back(keys.codes[i]);

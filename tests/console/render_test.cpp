@@ -1,4 +1,6 @@
-// The terminal end's frames, read back through the test terminal emulator.
+// The renderer's frames, read back through the test terminal emulator.
+#include "shared/console/render.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "shared/console/console.hpp"
 #include "shared/console/cp437.hpp"
-#include "shared/console/terminal.hpp"
 #include "tests/support/ansi_grid.hpp"
 #include "tests/support/console_double.hpp"
 
@@ -16,12 +17,12 @@ namespace {
 class Renderer {
  public:
   explicit Renderer(int columns = 80, int rows = 25) : grid_(columns, rows) {
-    Terminal::ForgetPicture(*picture_);
+    Console::ForgetPicture(*picture_);
   }
   // One frame; returns its bytes.
   std::string Frame(bool bell = false) {
-    Terminal::RenderFrame(Console::CurrentScreen(), grid_.Columns(), grid_.Rows(), bell, *picture_,
-                          *frame_);
+    Console::RenderFrame(Console::CurrentScreen(), grid_.Columns(), grid_.Rows(), bell, *picture_,
+                         *frame_);
     std::string bytes(frame_->bytes, frame_->length);
     grid_.Feed(bytes);
     return bytes;
@@ -31,16 +32,16 @@ class Renderer {
 
  private:
   AnsiGrid grid_;
-  std::unique_ptr<Terminal::Picture> picture_ = std::make_unique<Terminal::Picture>();
-  std::unique_ptr<Terminal::Frame> frame_ = std::make_unique<Terminal::Frame>();
+  std::unique_ptr<Console::Picture> picture_ = std::make_unique<Console::Picture>();
+  std::unique_ptr<Console::Frame> frame_ = std::make_unique<Console::Frame>();
 };
 
-class TerminalRender : public testing::Test {
+class FrameRender : public testing::Test {
  protected:
   void SetUp() override { ConsoleDouble::Start(); }
 };
 
-TEST_F(TerminalRender, ScreenArrivesWithPcColoursGlyphsAndCursor) {
+TEST_F(FrameRender, ScreenArrivesWithPcColoursGlyphsAndCursor) {
   Console::SetForeground(14);  // yellow on blue
   Console::SetBackground(1);
   Console::ClearScreen();
@@ -80,7 +81,7 @@ TEST_F(TerminalRender, ScreenArrivesWithPcColoursGlyphsAndCursor) {
   EXPECT_EQ(bytes.rfind("\x1B[?25l\x1B[?7l", 0), 0u);
 }
 
-TEST_F(TerminalRender, NoControlByteOfACellReachesTheTerminal) {
+TEST_F(FrameRender, NoControlByteOfACellReachesTheTerminal) {
   for (int b = 0; b < 256; ++b) {
     Console::MoveCursor(b % 80 + 1, b / 80 + 1);
     Console::WriteText(static_cast<char>(b));
@@ -100,7 +101,7 @@ TEST_F(TerminalRender, NoControlByteOfACellReachesTheTerminal) {
   }
 }
 
-TEST_F(TerminalRender, OnlyChangedCellsAreSentAgain) {
+TEST_F(FrameRender, OnlyChangedCellsAreSentAgain) {
   Console::WriteText("hello");
   Renderer renderer;
   renderer.Frame();
@@ -115,7 +116,7 @@ TEST_F(TerminalRender, OnlyChangedCellsAreSentAgain) {
   EXPECT_EQ(renderer.Grid().CursorColumn(), 3);
 }
 
-TEST_F(TerminalRender, TerminalColoursRenderAsItsDefaults) {
+TEST_F(FrameRender, TerminalColoursRenderAsItsDefaults) {
   unsigned char saved = Console::GetAttribute();
   Console::SetForeground(15);
   Console::SetBackground(0);
@@ -130,7 +131,7 @@ TEST_F(TerminalRender, TerminalColoursRenderAsItsDefaults) {
   EXPECT_EQ(renderer.Grid().Cell(2, 1).background, -1);
 }
 
-TEST_F(TerminalRender, BellRingsOnceAndUntouchedScreenDrawsNothing) {
+TEST_F(FrameRender, BellRingsOnceAndUntouchedScreenDrawsNothing) {
   Renderer renderer;
   EXPECT_EQ(renderer.Frame(), "");  // the program has drawn nothing yet
   EXPECT_EQ(renderer.Frame(true), "\x07");
@@ -140,7 +141,7 @@ TEST_F(TerminalRender, BellRingsOnceAndUntouchedScreenDrawsNothing) {
   EXPECT_EQ(renderer.Grid().Bells(), 2);
 }
 
-TEST_F(TerminalRender, SmallTerminalShowsTheTopLeftAndResizeRedrawsAll) {
+TEST_F(FrameRender, SmallTerminalShowsTheTopLeftAndResizeRedrawsAll) {
   Console::MoveCursor(1, 3);
   Console::WriteText(std::string(80, 'a'));  // wraps onto row 4
   Console::MoveCursor(70, 24);

@@ -1,0 +1,90 @@
+// The frame renderer: what brings a terminal from the picture it shows to
+// the console's screen, as bytes, free of I/O.  The terminal end
+// (terminal.hpp) sends the frames; tests read them back.
+//
+// Every byte a frame holds comes from this vocabulary:
+//
+//   kBell           BEL           the tone: rings the terminal bell
+//   kHideCursor     ESC [ ? 25 l  cursor hidden while a frame draws
+//   kShowCursor     ESC [ ? 25 h  cursor shown again at the end of a frame
+//   kWrapOff        ESC [ ? 7 l   auto-wrap off while a frame draws, so the
+//                                 cell in the last row and column never scrolls
+//   kWrapOn         ESC [ ? 7 h   auto-wrap back on at the end of a frame
+//   kResetColours   ESC [ 0 m     the terminal's own colours, no blink
+//   kCursorHome     ESC [ H       cursor to the top left
+//   kClearAll       ESC [ 2 J     the whole terminal blank (first frame, resize)
+//   move            ESC [ r ; c H cursor to row r, column c (decimal)
+//   colours         ESC [ 0 ; f ; b m      or   ESC [ 0 ; f ; b ; 5 m
+//                                 f: 30-37 or bright 90-97, b: 40-47, 5 blink;
+//                                 black is 30/40 like every other colour
+//   glyphs          the UTF-8 form of each cell's code page 437 glyph
+//
+// Every frame leaves the terminal as it found it (colours reset, auto-wrap
+// on, cursor shown, at the console's cursor), so the terminal is in order
+// between frames, whatever ends the program.  kRestoreModes is that order
+// in one piece, for an end that cannot wait for a frame.
+#ifndef LADLE_SHARED_CONSOLE_RENDER_HPP
+#define LADLE_SHARED_CONSOLE_RENDER_HPP
+
+#include <cstddef>
+#include <string_view>
+
+#include "shared/console/screen.hpp"
+
+namespace Console {
+
+namespace Escape {
+
+constexpr std::string_view kBell = "\x07";
+constexpr std::string_view kHideCursor = "\x1B[?25l";
+constexpr std::string_view kShowCursor = "\x1B[?25h";
+constexpr std::string_view kWrapOff = "\x1B[?7l";
+constexpr std::string_view kWrapOn = "\x1B[?7h";
+constexpr std::string_view kResetColours = "\x1B[0m";
+constexpr std::string_view kCursorHome = "\x1B[H";
+constexpr std::string_view kClearAll = "\x1B[2J";
+// The pieces of a move and of a colour change around their numbers.
+constexpr std::string_view kMoveStart = "\x1B[";
+constexpr std::string_view kMoveEnd = "H";
+constexpr std::string_view kColoursStart = "\x1B[0;";
+constexpr std::string_view kBlinkParameter = ";5";
+constexpr std::string_view kColoursEnd = "m";
+constexpr std::string_view kParameterSeparator = ";";
+// Colours reset, auto-wrap on, cursor shown.
+constexpr std::string_view kRestoreModes = "\x1B[0m\x1B[?7h\x1B[?25h";
+
+}  // namespace Escape
+
+// What the terminal shows, as far as the renderer knows.
+struct Picture {
+  bool valid;  // false: unknown, the next frame clears the terminal and draws all
+  int columns, rows;
+  int cursor_column, cursor_row;
+  unsigned char glyph[kRows][kColumns];
+  unsigned short look[kRows][kColumns];  // attribute, or 0x100 for defaults
+};
+
+// Enough for the largest frame (every cell moved to and recoloured).
+constexpr std::size_t kFrameCapacity = 64 * 1024;
+
+struct Frame {
+  std::size_t length;
+  char bytes[kFrameCapacity];
+};
+
+// The terminal's content is unknown (at start, or after someone else wrote).
+void ForgetPicture(Picture& shown);
+
+// Fills `frame` with what brings a terminal of `columns` x `rows` (0 for
+// unknown: 80x25) from `shown` to `screen`, ringing the bell first when
+// `bell`, and updates `shown`.  An empty frame means nothing to send.
+//
+// A terminal smaller than 80x25 shows the top left part of the screen, the
+// cursor clipped into it; a change of size redraws everything.  Only cells
+// that changed are sent; nothing at all before the screen is first touched.
+void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
+                 Frame& frame);
+
+}  // namespace Console
+
+#endif  // LADLE_SHARED_CONSOLE_RENDER_HPP
