@@ -109,7 +109,9 @@ TEST_P(ConverterFaults, PermissionBitsRefuseAnInputAndAnImportFolder) {
   // were the bits' doing.
   outcome = run({p.input, p.output});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-  EXPECT_TRUE(Has(p.output));
+  struct stat made;
+  ASSERT_EQ(::stat(Path(p.output).c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, ::geteuid() == 0 ? kUnprivilegedUid : ::geteuid()) << "whose run it was";
 }
 
 TEST_P(ConverterFaults, InputThatNoOneCanOpenCreatesNothingAndLeavesAnImportFileAlone) {

@@ -62,29 +62,42 @@ TEST_F(Append, OldFileEndingsAreMendedBeforeTheNewRecipes) {
   }
 }
 
-TEST_F(Append, AnOldEndThatCannotBeReadEndsWithTheReportAndChangesNothing) {
-  // A file its user may write but not read: empty, there is no end to look
-  // at; with lines in it, its end cannot be looked at.
+TEST_F(Append, TheOldFilesModeBitsDecideAsTheyBindAnUnprivilegedUser) {
+  // The program runs as an unprivileged user, whom the bits bind even when
+  // the tests run as root.  A file that user may not write is refused at the
+  // open; one it may write but not read opens, and when it holds lines, the
+  // end that cannot be looked at ends the run before anything is added.
   const std::string old_file = "old recipe\r\n" + kEndLine + kZ;
+  const std::string added = ReadFile(kExpected);
   WriteFile(Path("export.mcb"), ReadFile(kSample));
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
-  auto run = [&](const std::string& old_bytes) {
-    WriteFile(Path("IMPORT.TXT"), old_bytes);
-    EXPECT_EQ(::chmod(Path("IMPORT.TXT").c_str(), 0222), 0);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    std::string old_file;
+    int exit_code;
+    std::string out;
+    std::string err;
+    std::string import_file;
+  } cases[] = {
+      {"read-only", 0444, old_file, 1, "", "File IMPORT.TXT cannot be created\n", old_file},
+      {"write-only with lines", 0222, old_file, 5, "Runtime error 005 at 0002:0004.\n", "",
+       old_file},
+      {"write-only and empty", 0222, "", 0, "", "", added},
+      {"readable and writable", 0666, old_file, 0, "", "", "old recipe\r\n" + kEndLine + added},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("IMPORT.TXT"), c.old_file);
+    ASSERT_EQ(::chmod(Path("IMPORT.TXT").c_str(), c.mode), 0);
     ChildProcess child(SIEVO_BIN, {"--append", "export.mcb", "IMPORT.TXT"}, folder_.Path());
     child.options.unprivileged = true;
-    return child.Run();
-  };
-
-  ChildOutcome outcome = run(old_file);
-  EXPECT_EQ(outcome.exit_code, 5);
-  EXPECT_EQ(outcome.out, "Runtime error 005 at 0002:0004.\n");
-  EXPECT_EQ(outcome.err, "");
-  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), old_file);
-
-  outcome = run("");
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.out;
-  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
+    ChildOutcome outcome = child.Run();
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.what;
+    EXPECT_EQ(outcome.out, c.out) << c.what;
+    EXPECT_EQ(outcome.err, c.err) << c.what;
+    ASSERT_EQ(::chmod(Path("IMPORT.TXT").c_str(), 0644), 0);  // readable for the check
+    EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), c.import_file) << c.what;
+  }
 }
 
 TEST_F(Append, AnOldEndThatCannotBeCutEndsWithTheReportAndChangesNothing) {
