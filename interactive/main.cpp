@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write then fails like one to a full disk, with
   // the run-time error report, instead of the limit's signal ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (argc > 1) return ScriptedMode::Run(argc, argv);
+  if (argc > 1) return RunSievoScripted(argc, argv);
   return RunSievo();
 }

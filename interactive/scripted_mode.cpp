@@ -1,15 +1,13 @@
 #include "interactive/scripted_mode.hpp"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string_view>
 
 #include "interactive/mcb_conversion.hpp"
+#include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
 #include "shared/text_file.hpp"
 
-namespace ScriptedMode {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -28,17 +26,6 @@ void ShowMessage(std::string_view before, const char* name, std::string_view aft
   StreamConsole::WriteText(before);
   StreamConsole::WriteText(name);
   StreamConsole::WriteText(after, true);
-}
-
-// True when `import_name` names the very file `export_name` names (the same
-// device and inode, through links too).
-bool SameFile(const char* export_name, const char* import_name) {
-  struct stat export_stat;
-  struct stat import_stat;
-  if (::stat(export_name, &export_stat) != 0 || ::stat(import_name, &import_stat) != 0) {
-    return false;
-  }
-  return export_stat.st_dev == import_stat.st_dev && export_stat.st_ino == import_stat.st_ino;
 }
 
 int Convert(const char* export_name, const char* import_name, bool append) {
@@ -61,13 +48,13 @@ int Convert(const char* export_name, const char* import_name, bool append) {
   return 0;
 }
 
-}  // namespace
-
 void ShowUsageOnError() {
   StreamConsole::WriteText(kUsage);
 }
 
-int Run(int argc, char** argv) {
+}  // namespace
+
+int RunSievoScripted(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     static TextWriter standard_output;
     standard_output.OpenDescriptor(1, LineEnd::kLf);
@@ -85,5 +72,3 @@ int Run(int argc, char** argv) {
   }
   return Convert(argv[first], argv[first + 1], append);
 }
-
-}  // namespace ScriptedMode
