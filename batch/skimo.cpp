@@ -10,6 +10,7 @@
 #include "batch/cc_reader.hpp"
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
@@ -113,6 +114,7 @@ int RunSkimo(int argc, const char* const* argv) {
   // From here on every message goes to standard output.
   if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
   g_messages.OpenDescriptor(1, LineEnd::kLf);
+  if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
   return ConvertCcExport(g_input, g_import_file, g_messages);

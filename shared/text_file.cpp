@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "shared/append_file.hpp"
+#include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -18,21 +19,6 @@ int OpenChecked(const char* path, int flags) {
     fd = ::open(path, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// The first CR, LF or Ctrl-Z in [p, stop), or stop.  All three are below 27,
-// so eight bytes at a time are passed over while none of them is.
-const char* FindLineStop(const char* p, const char* stop) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (stop - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;  // a byte below 27
-    p += 8;
-  }
-  while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  return p;
 }
 
 }  // namespace
@@ -98,10 +84,6 @@ int TextReader::Peek() {
   return c;
 }
 
-bool TextReader::AtEnd() {
-  return Peek() < 0;
-}
-
 std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
   std::size_t n = 0;
   for (;;) {
@@ -127,6 +109,24 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
     if (cr && Peek() == '\n') ++pos_;
     return n;
   }
+}
+
+std::string_view TextReader::ReadLineView(std::size_t limit) {
+  if (limit > kViewLimit) limit = kViewLimit;
+  if (!ctrl_z_ && pos_ < end_) {
+    const char* start = data_ + pos_;
+    const char* stop = data_ + end_;
+    const char* p = FindLineStop(start, stop);
+    // The line end and one byte after it (the LF of a CR LF, or the next
+    // line) in this block: no refill can come before the next read.
+    const char* after = p + (p + 1 < stop && p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+    if (p < stop && *p != kCtrlZ && after < stop) {
+      pos_ = static_cast<std::size_t>(after - data_);
+      std::size_t length = static_cast<std::size_t>(p - start);
+      return std::string_view(start, length < limit ? length : limit);
+    }
+  }
+  return std::string_view(line_, ReadLineInto(line_, limit));
 }
 
 void TextReader::Close() {
@@ -172,6 +172,7 @@ void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
   sink_ = nullptr;
+  send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
 }
@@ -180,6 +181,7 @@ void TextWriter::OpenMemory(std::string* sink, LineEnd line_end) {
   fd_ = -1;
   owns_fd_ = false;
   sink_ = sink;
+  send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
 }
@@ -190,6 +192,7 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
     return 0;
   }
   if (fd_ < 0) return EBADF;
+  if (send_ != nullptr) return send_(fd_, std::string_view(data, size));
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
@@ -201,7 +204,7 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
   return 0;
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::WriteThroughFlushes(std::string_view text) {
   while (!text.empty()) {
     if (used_ == sizeof buffer_) Flush();
     std::size_t room = sizeof buffer_ - used_;
@@ -210,17 +213,6 @@ void TextWriter::Write(std::string_view text) {
     used_ += n;
     text.remove_prefix(n);
   }
-}
-
-void TextWriter::Write(char c) {
-  if (used_ == sizeof buffer_) Flush();
-  buffer_[used_++] = c;
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  if (line_end_ == LineEnd::kCrLf) Write('\r');
-  Write('\n');
 }
 
 bool TextWriter::FlushQuietly() {
