@@ -10,6 +10,7 @@
 #   FUZZ_WORKERS=4 bash scripts/fuzz-long.sh         # four processes a target
 #   FUZZ_WORKERS="2 cc_conversion_fuzz=6" ...        # six for that one, two for the rest
 #   bash scripts/fuzz-long.sh --save-corpus          # afterwards, seed CI with the merged corpus
+#   FUZZ_SECONDS=0 bash scripts/fuzz-long.sh --save-corpus   # only merge and save the last run's
 #
 # Each target's run lives in build-fuzz/fuzz-runs/<target>/: log, crash-* (or
 # leak-*, timeout-*; replay with build-fuzz/fuzz/<target> FILE), corpus/ (what
@@ -58,6 +59,7 @@ pids=()
 for name in "${targets[@]}"; do
   run="$dir/fuzz-runs/$name"
   mkdir -p "$run/corpus"
+  [ "$seconds" -gt 0 ] || continue
   n=$(workers_of "$name")
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$name")"
            -print_final_stats=1 -artifact_prefix="$run/")
@@ -69,7 +71,7 @@ for name in "${targets[@]}"; do
 done
 
 failed=0
-for i in "${!targets[@]}"; do
+for i in "${!pids[@]}"; do
   name=${targets[$i]}
   run="$dir/fuzz-runs/$name"
   if ! wait "${pids[$i]}"; then
@@ -98,8 +100,9 @@ for name in "${targets[@]}"; do
   single=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$run/log" | tail -n 1 | grep -oE '[0-9]+$' || true)
   [ -n "$single" ] && [ "$(workers_of "$name")" -eq 1 ] && executions=$single
   executions=${executions:-0}
-  echo "$name: $executions executions in ${seconds}s ($((executions / seconds))/s)," \
-    "$(ls "$run/merged" | wc -l) inputs in the merged corpus, $(($(du -sb "$run/merged" | cut -f1) / 1024)) KB"
+  [ "$seconds" -gt 0 ] && echo "$name: $executions executions in ${seconds}s ($((executions / seconds))/s)"
+  echo "$name: $(ls "$run/merged" | wc -l) inputs in the merged corpus," \
+    "$(($(du -sb "$run/merged" | cut -f1) / 1024)) KB"
 
   if [ "$save" -eq 1 ]; then
     seeds="fuzz/corpus/$name"
