@@ -4,8 +4,10 @@
 // it is the interactive program (sievo_screens.hpp).
 #include "interactive/scripted_mode.hpp"
 #include "interactive/sievo_screens.hpp"
+#include "shared/error_reasons.hpp"
 
 int main(int argc, char** argv) {
+  ErrorReasons::Start("sievo");
   if (argc > 1) return ScriptedMode::Run(argc, argv);
   return RunSievo();
 }
