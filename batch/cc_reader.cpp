@@ -1,11 +1,7 @@
 #include "batch/cc_reader.hpp"
 
-#include <climits>
-
 #include "shared/quantity_parser.hpp"
 #include "shared/whole_number.hpp"
-
-RecipeBuffer g_recipe;
 
 namespace {
 
@@ -23,16 +19,6 @@ constexpr std::string_view kDirectionsMarker = "DIRECTIONS";
 constexpr std::string_view kEndMarker = "*** Rec";
 constexpr std::string_view kFourBlanks = "    ";
 
-// Counts one line that found no place; a recipe of billions of lines stops
-// the count at its largest value instead of overflowing it.
-void CountDroppedLine() {
-  if (g_recipe.dropped_lines < INT_MAX) ++g_recipe.dropped_lines;
-}
-
-bool HasRoom() {
-  return g_recipe.ingredient_count + g_recipe.direction_count < kRecipePlaces;
-}
-
 // Columns 31 to 34 as far as the line reaches; a short line is never four blanks.
 bool NoteColumnsBlank(std::string_view line) {
   return Columns(line, 31, 34) == kFourBlanks;
@@ -41,7 +27,7 @@ bool NoteColumnsBlank(std::string_view line) {
 // One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18
 // to 19 when column 17 is blank), the text from column 23 (24 when column 23
 // is blank).
-void AddIngredientLine(std::string_view line) {
+void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
   std::string_view quantity_text = Columns(line, 8, 15);
   while (!quantity_text.empty() && quantity_text.front() == ' ') quantity_text.remove_prefix(1);
   while (!quantity_text.empty() && quantity_text.back() == ' ') quantity_text.remove_suffix(1);
@@ -63,7 +49,7 @@ void AddIngredientLine(std::string_view line) {
       line.size() >= 23 && line[22] == ' ' ? Columns(line, 24, 51) : Columns(line, 23, 50);
   while (text.size() > 1 && text.front() == ' ') text.remove_prefix(1);
 
-  AddIngredient(quantity, unit.View(), text);
+  AddIngredient(recipe, quantity, unit.View(), text);
 }
 
 void ReadLine(TextReader& input, CcLine& line) {
@@ -87,7 +73,7 @@ std::uint16_t ServingsFromLine(std::string_view line) {
   return static_cast<std::uint16_t>(value);
 }
 
-ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
+ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages) {
   CcLine line;
   if (input.AtEnd()) return ReadOutcome::InputEnded;
 
@@ -101,10 +87,10 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
   // A start line that is the last line of the input opens no recipe.
   if (input.AtEnd()) return ReadOutcome::InputEnded;
 
-  g_recipe.ended_early = false;
+  recipe.ended_early = false;
   // Columns 11 up to and including the blank that begins the closing marker.
-  g_recipe.title.Assign(Columns(line.View(), 11, static_cast<std::size_t>(position) + 5));
-  messages.WriteLine(g_recipe.title.View());
+  recipe.title.Assign(Columns(line.View(), 11, static_cast<std::size_t>(position) + 5));
+  messages.WriteLine(recipe.title.View());
 
   // Lines 2 and 3 are passed over; line 4 is the category line.  Lines past
   // the end of the input read as empty lines.
@@ -113,33 +99,33 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
   if (Columns(categories, 5, 15) != kCategoriesMarker) return ReadOutcome::BadCategoryLine;
   std::size_t length = categories.size();
   // Three slots of 11 characters, from columns 17, 33 and 49.
-  g_recipe.categories[0].Assign(length > 16 ? Columns(categories, 17, 32) : std::string_view());
-  g_recipe.categories[1].Assign(length > 32 ? Columns(categories, 33, 47) : std::string_view());
-  g_recipe.categories[2].Assign(length > 48 ? ColumnsFrom(categories, 49) : std::string_view());
+  recipe.categories[0].Assign(length > 16 ? Columns(categories, 17, 32) : std::string_view());
+  recipe.categories[1].Assign(length > 32 ? Columns(categories, 33, 47) : std::string_view());
+  recipe.categories[2].Assign(length > 48 ? ColumnsFrom(categories, 49) : std::string_view());
 
   // Line 6: a note left of column 31, and the servings in columns 63 to 66.
   for (int i = 0; i < 2; ++i) ReadLine(input, line);
-  if (!NoteColumnsBlank(line.View())) AddDirection(Columns(line.View(), 5, 33));
-  g_recipe.servings = ServingsFromLine(line.View());
+  if (!NoteColumnsBlank(line.View())) AddDirection(recipe, Columns(line.View(), 5, 33));
+  recipe.servings = ServingsFromLine(line.View());
 
   // Line 7: a note anywhere but the servings columns.
   ReadLine(input, line);
   if (!NoteColumnsBlank(line.View()) ||
       (line.length > 62 && Columns(line.View(), 63, 66) != kFourBlanks)) {
-    AddDirection(ColumnsFrom(line.View(), 5));
+    AddDirection(recipe, ColumnsFrom(line.View(), 5));
   }
 
   // Line 8: a note up to column 34.
   ReadLine(input, line);
-  if (!NoteColumnsBlank(line.View())) AddDirection(Columns(line.View(), 5, 34));
+  if (!NoteColumnsBlank(line.View())) AddDirection(recipe, Columns(line.View(), 5, 34));
 
   // Lines 9 and 10 are passed over; line 11 opens the ingredient section.
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
   for (;;) {
     if (Columns(line.View(), 5, 14) == kDirectionsMarker) break;
-    if (line.length > 0) AddIngredientLine(line.View());
+    if (line.length > 0) AddIngredientLine(recipe, line.View());
     if (input.AtEnd()) {
-      g_recipe.ended_early = true;
+      recipe.ended_early = true;
       return ReadOutcome::RecipeRead;
     }
     ReadLine(input, line);
@@ -147,49 +133,11 @@ ReadOutcome ReadNextRecipe(TextReader& input, TextWriter& messages) {
 
   for (;;) {
     if (input.AtEnd()) {
-      g_recipe.ended_early = true;
+      recipe.ended_early = true;
       return ReadOutcome::RecipeRead;
     }
     ReadLine(input, line);
     if (Columns(line.View(), 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
-    if (line.length > 0) AddDirection(ColumnsFrom(line.View(), 5));
+    if (line.length > 0) AddDirection(recipe, ColumnsFrom(line.View(), 5));
   }
-}
-
-void AddIngredient(double quantity, std::string_view unit, std::string_view text) {
-  if (!HasRoom()) {
-    CountDroppedLine();
-    return;
-  }
-  IngredientRow& row = g_recipe.ingredients[g_recipe.ingredient_count++];
-  row.quantity = quantity;
-  row.unit.Assign(unit);
-  row.text.Assign(text);
-}
-
-void AddDirection(std::string_view text) {
-  if (!HasRoom()) {
-    CountDroppedLine();
-    return;
-  }
-  g_recipe.directions[g_recipe.direction_count++].Assign(text);
-}
-
-// Rows and lines past the counts are never written without raising the
-// count, so clearing the ones in use empties all 100.
-void ClearIngredients() {
-  for (int i = 0; i < g_recipe.ingredient_count; ++i) {
-    IngredientRow& row = g_recipe.ingredients[i];
-    row.quantity = 0;
-    row.unit.Clear();
-    row.text.Clear();
-  }
-  g_recipe.ingredient_count = 0;
-  g_recipe.dropped_lines = 0;
-}
-
-void ClearDirections() {
-  for (int i = 0; i < g_recipe.direction_count; ++i) g_recipe.directions[i].Clear();
-  g_recipe.direction_count = 0;
-  g_recipe.dropped_lines = 0;
 }

@@ -1,170 +1,49 @@
 #include "batch/recipe_writer.hpp"
 
-#include <bitset>
-
-#include "batch/cc_reader.hpp"
-#include "batch/fraction_format.hpp"
+#include "batch/ingredient_normalisation.hpp"
 #include "shared/import_format.hpp"
+#include "shared/text_case.hpp"
 
 namespace {
 
-BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
-// Every two-character text that is in the table, by its two bytes: the unit
-// of every ingredient row is looked up, and a search through the table costs
-// more than the rest of the row.
-std::bitset<65536> g_unit_code_index;
+constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSkimoDialect;
 
-std::size_t IndexOf(char first, char second) {
-  return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
-         static_cast<unsigned char>(second);
-}
-
-// Equality of two texts of at most two characters.
-bool SameShortText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
-}
-
-char UpperCaseChar(char c) {
-  return static_cast<char>(c - 32 * (c >= 'a' && c <= 'z'));
-}
-
-// First character upper case, the rest lower case.
-template <std::size_t N>
-void TidyCase(BoundedText<N>& text) {
-  text.Set(1, UpperCaseChar(text.First()));
-  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseChar(text.At(i)));
-}
-
-template <std::size_t N>
-void PutBefore(BoundedText<N>& text, std::string_view prefix) {
-  BoundedText<N> joined(prefix);
-  joined.Append(text.View());
-  text = joined.View();
-}
-
-// CC units that are no unit code but stand for one.  A prefix goes before
-// the ingredient text.
-struct UnitMapping {
-  std::string_view unit;
-  std::string_view code;
-  std::string_view prefix;
-};
-constexpr UnitMapping kUnitMappings[] = {
-    {"me", "ea", "Med "},  {"md", "ea", "Med "}, {"lg", "ea", "Lg "}, {"sm", "ea", "Sm "},
-    {"ja", "ea", "Jars "}, {"cu", "c ", ""},     {"c.", "c ", ""},    {"ca", "cn", ""},
-    {"pc", "pn", ""},      {"pi", "pn", ""},     {"pd", "lb", ""},    {"0z", "oz", ""},
-    {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
-};
-
-void WriteCategories(TextWriter& out) {
-  std::string_view slots[3];
-  for (int i = 0; i < 3; ++i) {
-    BoundedText<11>& slot = g_recipe.categories[i];
-    TidyCase(slot);
-    while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
-    slots[i] = slot.View();
+void WriteIngredient(const IngredientRow& row, TextWriter& out, TextWriter& messages) {
+  NormalisedIngredient line = NormaliseIngredient(row);
+  if (line.unit_invalid) {
+    messages.Write(" Invalid unit (");
+    messages.Write(line.invalid_unit.View());
+    messages.WriteLine(") changed to \"ea\".");
+    ImportFormat::WriteIngredientLine(messages, kDialect, line.quantity, line.unit_code, line.text);
   }
-  ImportFormat::WriteCategoriesLine(out, slots, 3, ImportFormat::CategoryJoin::kBlankBetween);
-}
-
-void WriteIngredient(IngredientRow& row, TextWriter& out, TextWriter& messages) {
-  BoundedText<28>& text = row.text;
-  BoundedText<2>& unit = row.unit;
-
-  TidyCase(text);
-  std::string_view view = text.View();
-  for (std::size_t i = 0; i + 1 < view.size(); ++i) {
-    if (view[i] == ' ' && view[i + 1] == '-') {
-      text.Erase(i + 1);
-      text.Set(i + 1, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
-      break;
-    }
-  }
-
-  if (unit == "  ") unit = row.quantity > 0 ? "ea" : "x ";
-  if (unit == "Tb" || unit == "tb" || unit == "TB") {
-    unit = "T ";
-  } else {
-    for (std::size_t i = 1; i <= unit.Length(); ++i) unit.Set(i, LowerCaseChar(unit.At(i)));
-  }
-
-  if (unit == "cl" && (text.View().find("garlic") != std::string_view::npos ||
-                       text.View().find("Garlic") != std::string_view::npos)) {
-    PutBefore(text, "cl ");  // cloves of garlic are counted
-    unit = "ea";
-  }
-
-  if (!IsUnitCode(unit.View())) {
-    const UnitMapping* mapping = nullptr;
-    for (const UnitMapping& m : kUnitMappings) {
-      if (SameShortText(unit.View(), m.unit)) {
-        mapping = &m;
-        break;
-      }
-    }
-    if (mapping != nullptr) {
-      unit = mapping->code;
-      if (!mapping->prefix.empty()) PutBefore(text, mapping->prefix);
-    } else {
-      messages.Write(" Invalid unit (");
-      messages.Write(unit.View());
-      messages.WriteLine(") changed to \"ea\".");
-      unit = "ea";
-      // The ingredient line as it goes to the import file.
-      double shown = row.quantity == 0 ? 1.0 : row.quantity;
-      ImportFormat::WriteIngredientLine(messages, FormatQuantity(shown).View(), unit.View(),
-                                        text.View());
-    }
-  }
-
-  if (row.quantity == 0) row.quantity = 1;
-  ImportFormat::WriteIngredientLine(out, FormatQuantity(row.quantity).View(), unit.View(),
-                                    text.View());
+  ImportFormat::WriteIngredientLine(out, kDialect, line.quantity, line.unit_code, line.text);
 }
 
 }  // namespace
 
-void InitUnitCodes() {
-  g_unit_code_index.reset();
-  for (std::size_t i = 0; i < ImportFormat::kUnitCodeCount; ++i) {
-    g_unit_codes[i] = ImportFormat::kUnitCodes[i];
-    if (g_unit_codes[i].Length() == 2) {
-      g_unit_code_index.set(IndexOf(g_unit_codes[i].At(1), g_unit_codes[i].At(2)));
-    }
+void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages) {
+  ImportFormat::WriteBlockStart(import_file, kDialect, recipe.title.View());
+
+  // Each slot tidied, without its trailing blanks.
+  ImportFormat::CategoryText slots[kCategorySlots];
+  std::string_view views[kCategorySlots];
+  for (int i = 0; i < kCategorySlots; ++i) {
+    ImportFormat::CategoryText& slot = slots[i];
+    slot = recipe.categories[i];
+    CapitaliseFirstOnly(slot);
+    while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
+    views[i] = slot.View();
   }
-}
+  std::uint16_t servings = recipe.servings == 0 || recipe.servings > 9999 ? 1 : recipe.servings;
+  ImportFormat::WriteCategoriesAndServings(import_file, kDialect, views, kCategorySlots, servings);
 
-bool IsUnitCode(std::string_view code) {
-  std::string_view cut = code.substr(0, 2);
-  if (cut.size() == 2) return g_unit_code_index.test(IndexOf(cut[0], cut[1]));
-  // Shorter texts: every code has two characters, but the table decides.
-  for (const BoundedText<2>& entry : g_unit_codes) {
-    if (SameShortText(entry.View(), cut)) return true;
-  }
-  return false;
-}
-
-char LowerCaseChar(char c) {
-  return static_cast<char>(c + 32 * (c >= 'A' && c <= 'Z'));  // without a branch
-}
-
-void WriteRecipe(TextWriter& import_file, TextWriter& messages) {
-  import_file.WriteLine(ImportFormat::kSkimoHeaderLine);
-  ImportFormat::WriteBlankLine(import_file);
-  ImportFormat::WriteTitleLine(import_file, g_recipe.title.View());
-  WriteCategories(import_file);
-
-  if (g_recipe.servings == 0 || g_recipe.servings > 9999) g_recipe.servings = 1;
-  ImportFormat::WriteServingsLine(import_file, g_recipe.servings);
-  ImportFormat::WriteBlankLine(import_file);
-
-  for (int i = 0; i < g_recipe.ingredient_count; ++i) {
-    WriteIngredient(g_recipe.ingredients[i], import_file, messages);
+  for (int i = 0; i < recipe.ingredient_count; ++i) {
+    WriteIngredient(recipe.ingredients[i], import_file, messages);
   }
   ImportFormat::WriteBlankLine(import_file);
 
-  for (int i = 0; i < g_recipe.direction_count; ++i) {
-    ImportFormat::WriteDirectionLine(import_file, g_recipe.directions[i].View());
+  for (int i = 0; i < recipe.direction_count; ++i) {
+    ImportFormat::WriteDirectionLine(import_file, recipe.directions[i].View());
   }
-  import_file.WriteLine(ImportFormat::kSkimoEndLine);
+  ImportFormat::WriteEndLine(import_file, kDialect);
 }

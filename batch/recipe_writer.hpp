@@ -1,30 +1,19 @@
-// The recipe writer: normalises the recipe in the recipe buffer and writes
-// its recipe block to the import file.
+// The recipe writer: writes the recipe in a recipe buffer as its recipe
+// block of the import file.
 //
-// On the way it tidies the letter case of categories and ingredient texts,
-// maps CC's unit abbreviations onto the 28 unit codes, turns zero quantities
-// into 1 and servings outside 1 to 9999 into 1.  A unit it cannot map
-// becomes "ea", with a two-line warning on the message stream.
+// On the way it tidies the letter case of the categories, normalises every
+// ingredient row (ingredient_normalisation.hpp) and turns servings outside 1
+// to 9999 into 1; the buffer itself stays as it is.  A unit that cannot be
+// mapped gives a two-line warning on the message stream: the unit, then the
+// ingredient line as it goes to the import file.
 #ifndef LADLE_BATCH_RECIPE_WRITER_HPP
 #define LADLE_BATCH_RECIPE_WRITER_HPP
 
-#include <string_view>
-
+#include "batch/recipe_buffer.hpp"
 #include "shared/text_file.hpp"
 
-// Fills the unit-code table; once, before the first recipe.
-void InitUnitCodes();
-
-// True when the first two characters of `code` are one of the 28 unit codes,
-// exactly: same length, same letter case, blanks included.
-bool IsUnitCode(std::string_view code);
-
-// "A" to "Z" become "a" to "z"; every other character stays.
-char LowerCaseChar(char c);
-
-// Writes the recipe buffer's recipe to `import_file` and the warnings to
-// `messages`.  Changes the category slots, servings and ingredient rows of the
-// recipe buffer in place.
-void WriteRecipe(TextWriter& import_file, TextWriter& messages);
+// Writes `recipe` to `import_file` and the warnings to `messages`.  The unit
+// codes must be set up (InitUnitCodes).
+void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages);
 
 #endif  // LADLE_BATCH_RECIPE_WRITER_HPP

@@ -2,18 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string_view>
 
 #include "batch/cc_reader.hpp"
+#include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/command_line.hpp"
 #include "shared/error_reasons.hpp"
 #include "shared/run_error.hpp"
+#include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
 #include "shared/text_file.hpp"
 
@@ -82,16 +83,9 @@ bool OpenInputFile(const char* name) {
   return false;
 }
 
-// True when both names reach one file (links included).
-bool SameFile(const char* first, const char* second) {
-  struct stat a, b;
-  return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
-
 // Creating the import file over the input would empty the input before it is
-// read, so that name is refused like one that cannot be created.
-// Standard output carries the titles, so it cannot take the import file too.
+// read, so that name is refused like one that cannot be created; so is "-":
+// standard output carries the titles.
 bool CreateImportFile(const char* input_name, const char* name) {
   if (IsStandardStreamName(name)) {
     WriteNameError("LW", name);
@@ -155,29 +149,30 @@ int RunSkimo(int argc, const char* const* argv) {
 }
 
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages) {
+  // The run's one recipe buffer, kept out of the stack.
+  static RecipeBuffer recipe;
   InitUnitCodes();
-  ClearIngredients();
-  ClearDirections();
+  ClearIngredients(recipe);
+  ClearDirections(recipe);
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, messages);
+    ReadOutcome outcome = ReadNextRecipe(input, recipe, messages);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
       messages.WriteLine(kCategoryLineError);
       exit_code = 1;
       break;
     }
-    WriteRecipe(import_file, messages);
-    if (g_recipe.dropped_lines > 0) {
+    WriteRecipe(recipe, import_file, messages);
+    if (recipe.dropped_lines > 0) {
       char text[64];
-      std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!",
-                    g_recipe.dropped_lines);
+      std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!", recipe.dropped_lines);
       messages.WriteLine(text);
     }
-    bool ended_early = g_recipe.ended_early;
-    ClearIngredients();
-    ClearDirections();
+    bool ended_early = recipe.ended_early;
+    ClearIngredients(recipe);
+    ClearDirections(recipe);
     if (ended_early) {
       messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
       break;

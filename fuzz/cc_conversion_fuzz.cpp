@@ -82,8 +82,8 @@ Block ReadBlock(const Lines& lines, std::size_t& at) {
   };
   Block block;
   std::string_view header = next("recipe block cut short before its header line");
-  Require(header == ImportFormat::kSkimoHeaderLine, "block does not start with the header line",
-          header);
+  Require(header == ImportFormat::kSkimoDialect.header_line,
+          "block does not start with the header line", header);
   Require(next("block cut short after the header line").empty(), "no blank after the header");
   block.title = ImportLines::CheckTitleLine(next("block cut short before the title line"), 0);
 
@@ -91,8 +91,8 @@ Block ReadBlock(const Lines& lines, std::size_t& at) {
   Require(StartsWith(categories, ImportFormat::kCategoriesLabel), "categories line without label",
           categories);
   std::string_view slots = categories.substr(ImportFormat::kCategoriesLabel.size());
-  Require(slots.size() >= 2 && slots.size() <= 3 * 11 + 2, "categories line of the wrong length",
-          categories);
+  Require(slots.size() >= 2 && slots.size() <= 3 * ImportFormat::kCategoryMax + 2,
+          "categories line of the wrong length", categories);
 
   ImportLines::CheckServingsLine(next("block cut short before the servings line"), 1, 9999);
   Require(next("block cut short after the servings line").empty(), "no blank after servings");
@@ -109,7 +109,7 @@ Block ReadBlock(const Lines& lines, std::size_t& at) {
   std::size_t directions = 0;
   for (;;) {
     std::string_view line = next("block cut short in its direction lines");
-    if (line == ImportFormat::kSkimoEndLine) break;
+    if (line == ImportFormat::kSkimoDialect.end_line) break;
     ImportLines::CheckDirectionLine(line);
     ++directions;
   }

@@ -31,7 +31,7 @@
 #include "fuzz/import_lines.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "interactive/mcb_conversion.hpp"
-#include "interactive/mcb_interpreter.hpp"
+#include "interactive/mcb_records.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
 
@@ -67,7 +67,7 @@ bool IsInteractiveUnitCode(std::string_view code) {
 // double quote, the first not a small letter (it may be a blank, which is
 // kept), the later ones neither capitals nor blanks (those became "-").
 bool FoldedCategory(std::string_view entry) {
-  if (entry.size() > 11 || HasQuote(entry)) return false;
+  if (entry.size() > ImportFormat::kCategoryMax || HasQuote(entry)) return false;
   if (!entry.empty() && entry[0] >= 'a' && entry[0] <= 'z') return false;
   for (std::size_t k = 1; k < entry.size(); ++k) {
     if ((entry[k] >= 'A' && entry[k] <= 'Z') || entry[k] == ' ') return false;
@@ -79,7 +79,8 @@ bool FoldedCategory(std::string_view entry) {
 // blank.  A category may begin with a blank, so every split is tried.
 bool EntriesFollow(std::string_view rest, int count) {
   if (count == 0) return rest.empty();
-  for (std::size_t length = 0; length <= 11 && length < rest.size(); ++length) {
+  for (std::size_t length = 0; length <= ImportFormat::kCategoryMax && length < rest.size();
+       ++length) {
     if (rest[length] == ' ' && FoldedCategory(rest.substr(0, length)) &&
         EntriesFollow(rest.substr(length + 1), count - 1)) {
       return true;
@@ -175,8 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view tag = Columns(record, 1, 4);
     if (tag == "REC,") {
       write_pending();
-      if (recipe_open) walk.Exact(ImportFormat::kSievoEndLine, "end line before a recipe missing");
-      walk.Exact(ImportFormat::kSievoHeaderLine, "recipe header line missing");
+      if (recipe_open)
+        walk.Exact(ImportFormat::kSievoDialect.end_line, "end line before a recipe missing");
+      walk.Exact(ImportFormat::kSievoDialect.header_line, "recipe header line missing");
       walk.Blank("no blank after the header line");
       std::string_view title = walk.Title();
       Require(recipes < g_titles.size() && g_titles[recipes] == title,
@@ -197,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   write_pending();
-  walk.Exact(ImportFormat::kSievoEndLine, "closing end line missing");
+  walk.Exact(ImportFormat::kSievoDialect.end_line, "closing end line missing");
   Require(walk.AtEnd(), "lines after the closing end line");
   Require(recipes == g_titles.size(), "progress called more often than recipes began");
   return 0;

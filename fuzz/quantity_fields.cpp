@@ -1,7 +1,7 @@
 #include "fuzz/quantity_fields.hpp"
 
-#include "batch/fraction_format.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "shared/quantity_field.hpp"
 
 namespace QuantityFields {
 namespace {
@@ -21,8 +21,9 @@ bool ReadNumber(std::string_view text, std::size_t& pos, long& value) {
 }  // namespace
 
 bool CheckFractionField(std::string_view field, double& value) {
-  Require(field.size() == 7, "batch quantity field not 7 characters", field);
-  if (field == kOutOfRangeMark) return false;
+  Require(field.size() == ImportFormat::kQuantityFieldWidth,
+          "batch quantity field not 7 characters", field);
+  if (field == ImportFormat::kOutOfRangeMark) return false;
   std::size_t pos = 0;
   while (pos < field.size() && field[pos] == ' ') ++pos;
   std::string_view text = field.substr(pos);

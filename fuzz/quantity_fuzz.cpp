@@ -24,10 +24,10 @@
 #include <string>
 #include <string_view>
 
-#include "batch/fraction_format.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
+#include "shared/quantity_field.hpp"
 #include "shared/quantity_parser.hpp"
 
 namespace {
@@ -39,7 +39,7 @@ std::string Shown(double value) {
 }
 
 void CheckFractionFormat(double quantity) {
-  QuantityField field = FormatQuantity(quantity);
+  ImportFormat::QuantityField field = ImportFormat::FormatQuantity(quantity);
   double value = 0;
   bool in_range = QuantityFields::CheckFractionField(field.View(), value);
   bool should_be = quantity >= 0.036 && quantity <= 500000.0;

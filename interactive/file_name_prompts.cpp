@@ -1,7 +1,5 @@
 #include "interactive/file_name_prompts.hpp"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string_view>
 
@@ -9,6 +7,8 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/same_file.hpp"
+#include "shared/text_case.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -85,19 +85,6 @@ bool Opens(const FileName& name) {
   return true;
 }
 
-// True when both names lead to one file (the same device and inode, through
-// links or another spelling of the path too).
-bool SameFile(const FileName& a, const FileName& b) {
-  struct stat a_stat;
-  struct stat b_stat;
-  if (::stat(PathOf(a).bytes, &a_stat) != 0 || ::stat(PathOf(b).bytes, &b_stat) != 0) return false;
-  return a_stat.st_dev == b_stat.st_dev && a_stat.st_ino == b_stat.st_ino;
-}
-
-int UpperCase(int code) {
-  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-}
-
 // The overwrite question after "File NAME": its pieces and their roles.
 struct QuestionPiece {
   std::string_view text;
@@ -134,7 +121,7 @@ int AskOverwriteOrAppend(const FileName& name) {
       Console::WriteText(piece.text);
     }
     while (Console::KeyWaiting()) Console::ReadKeyCode();
-    answer = UpperCase(Console::ReadKeyCode());
+    answer = UpperCaseLetter(Console::ReadKeyCode());
   } while (answer != 'O' && answer != 'A' && answer != KeyCode::kEsc);
   return answer;
 }
@@ -174,7 +161,7 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
   do {
     WritePromptLines(kImportPrompt, kImportRow);
     if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
-    if (exit_key == KeyCode::kEnter && SameFile(export_name, name)) {
+    if (exit_key == KeyCode::kEnter && SameFile(PathOf(export_name).bytes, PathOf(name).bytes)) {
       // Writing it would empty the export, or read back its own lines.
       Beep();
       ShowMessage(name, kIsExportFile);

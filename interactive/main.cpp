@@ -8,6 +8,6 @@
 
 int main(int argc, char** argv) {
   ErrorReasons::Start("sievo");
-  if (argc > 1) return ScriptedMode::Run(argc, argv);
+  if (argc > 1) return RunSievoScripted(argc, argv);
   return RunSievo();
 }

@@ -1,17 +1,15 @@
 #include "interactive/scripted_mode.hpp"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/sievo_options.hpp"
 #include "shared/command_line.hpp"
 #include "shared/error_reasons.hpp"
+#include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
 #include "shared/text_file.hpp"
 
-namespace ScriptedMode {
 namespace {
 
 // Large buffers: kept out of the stack, like every record of the program.
@@ -22,17 +20,6 @@ void ShowMessage(std::string_view before, const char* name, std::string_view aft
   StreamConsole::WriteText(before);
   StreamConsole::WriteText(name);
   StreamConsole::WriteText(after, true);
-}
-
-// True when `import_name` names the very file `export_name` names (the same
-// device and inode, through links too).
-bool SameFile(const char* export_name, const char* import_name) {
-  struct stat export_stat;
-  struct stat import_stat;
-  if (::stat(export_name, &export_stat) != 0 || ::stat(import_name, &import_stat) != 0) {
-    return false;
-  }
-  return export_stat.st_dev == import_stat.st_dev && export_stat.st_ino == import_stat.st_ino;
 }
 
 // The import file on its name, or on standard output for "-"; 0 or errno.
@@ -76,13 +63,13 @@ int Convert(const char* export_name, const char* import_name, bool append) {
   return 0;
 }
 
-}  // namespace
-
 void ShowUsageOnError() {
   StreamConsole::WriteText(kSievoUsage);
 }
 
-int Run(int argc, char** argv) {
+}  // namespace
+
+int RunSievoScripted(int argc, char** argv) {
   SievoOptions options;
   int exit_code = 1;
   if (!ReadSievoOptions(argc, argv, options, exit_code)) return exit_code;
@@ -92,5 +79,3 @@ int Run(int argc, char** argv) {
   }
   return Convert(options.export_name, options.import_name, options.append);
 }
-
-}  // namespace ScriptedMode

@@ -14,15 +14,8 @@
 #ifndef LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 #define LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 
-namespace ScriptedMode {
-
-// Writes the usage text on standard error.
-void ShowUsageOnError();
-
 // Runs the scripted mode on the program's arguments (argc > 1); returns the
 // exit code.
-int Run(int argc, char** argv);
-
-}  // namespace ScriptedMode
+int RunSievoScripted(int argc, char** argv);
 
 #endif  // LADLE_INTERACTIVE_SCRIPTED_MODE_HPP

@@ -1,13 +1,19 @@
 #include "shared/import_format.hpp"
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
+
+#include "shared/quantity_field.hpp"
 
 namespace ImportFormat {
 
 void WriteBlankLine(TextWriter& out) {
   out.WriteLine();
+}
+
+void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_view title) {
+  out.WriteLine(dialect.header_line);
+  WriteBlankLine(out);
+  WriteTitleLine(out, title);
 }
 
 void WriteTitleLine(TextWriter& out, std::string_view title) {
@@ -33,6 +39,14 @@ void WriteServingsLine(TextWriter& out, long servings) {
   out.WriteLine(std::string_view(digits, static_cast<std::size_t>(n)));
 }
 
+void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
+                                const std::string_view* categories, std::size_t count,
+                                long servings) {
+  WriteCategoriesLine(out, categories, count, dialect.category_join);
+  WriteServingsLine(out, servings);
+  WriteBlankLine(out);
+}
+
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text) {
   out.Write(quantity_field);
@@ -42,63 +56,22 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
   out.WriteLine(text);
 }
 
+void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
+                         std::string_view unit_code, std::string_view text) {
+  if (dialect.quantity_style == QuantityStyle::kFraction) {
+    WriteIngredientLine(out, FormatQuantity(quantity).View(), unit_code, text);
+  } else {
+    WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
+  }
+}
+
 void WriteDirectionLine(TextWriter& out, std::string_view text) {
   out.Write(kDirectionIndent);
   out.WriteLine(text);
 }
 
-namespace {
-
-// Writes the decimal digits of `n` into `out`; returns how many.
-std::size_t DecimalDigits(unsigned long long n, char* out) {
-  char reversed[24];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-  return count;
-}
-
-}  // namespace
-
-TwoDecimalField FormatTwoDecimalField(double quantity) {
-  TwoDecimalField field;
-  char number[sizeof field.text];
-  std::size_t length = 0;
-  double hundredths = std::round(quantity * 100.0);
-  if (quantity < 0) number[length++] = '-';
-  if (std::isfinite(hundredths)) {
-    // The whole number of hundredths, with at least three digits so that one
-    // stands before the point, then a point before its last two digits.
-    char digits[sizeof field.text];
-    double magnitude = std::fabs(hundredths);
-    std::size_t zeros = 2;  // room for leading zeros in front of the digits
-    std::size_t d;
-    if (magnitude < 1e18) {
-      d = DecimalDigits(static_cast<unsigned long long>(magnitude), digits + zeros);
-    } else {
-      d = static_cast<std::size_t>(
-          std::snprintf(digits + zeros, sizeof digits - zeros, "%.0f", magnitude));
-    }
-    std::memset(digits, '0', zeros);
-    std::size_t first = d < 3 ? 3 - d : 0;  // leading zeros actually used
-    std::string_view all(digits + zeros - first, d + first);
-    std::memcpy(number + length, all.data(), all.size() - 2);
-    length += all.size() - 2;
-    number[length++] = '.';
-    std::memcpy(number + length, all.data() + all.size() - 2, 2);
-    length += 2;
-  } else {
-    // Beyond a hundred times the largest double: the value is a whole number.
-    length = static_cast<std::size_t>(std::snprintf(number, sizeof number, "%.2f", quantity));
-  }
-  std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-  std::memset(field.text, ' ', pad);
-  std::memcpy(field.text + pad, number, length);
-  field.length = pad + length;
-  return field;
+void WriteEndLine(TextWriter& out, const BlockDialect& dialect) {
+  out.WriteLine(dialect.end_line);
 }
 
 }  // namespace ImportFormat

@@ -1,38 +1,44 @@
-// The import file: the one definition of its lines, shared by both
-// converters.
+// The import file: the one definition of its fields and lines, shared by
+// both converters.
 //
 // A file is a sequence of recipe blocks.  Labels of the title, categories
 // and servings lines are 12 characters wide, so their values start in
 // column 13.  An ingredient line is the quantity field (7 characters,
 // right-justified), a blank, a two-character unit code, a blank and the
-// ingredient text.  The batch converter opens a block with its header line
-// and closes it with five "-"; the interactive converter has its own header
-// line and closes blocks with 77 "-".
+// ingredient text.  What differs between the blocks the two converters
+// write (header line, end line, how the categories follow their label and
+// which quantity field opens an ingredient line) is a block dialect, one
+// constant per converter.
 #ifndef LADLE_SHARED_IMPORT_FORMAT_HPP
 #define LADLE_SHARED_IMPORT_FORMAT_HPP
 
 #include <cstddef>
 #include <string_view>
 
+#include "shared/bounded_text.hpp"
 #include "shared/text_file.hpp"
 
 namespace ImportFormat {
 
-constexpr std::string_view kSkimoHeaderLine = "----- Recipe in Ladlewright v6.2 Importable Format";
-constexpr std::string_view kSievoHeaderLine =
-    "-------------- Recipe Converted for Ladlewright Importing -------------------";
-constexpr std::string_view kSkimoEndLine = "-----";
-constexpr std::string_view kSievoEndLine =
-    "-----------------------------------------------------------------------------";
+// The widest text each field of the import file holds.
+constexpr std::size_t kTitleMax = 60;
+constexpr std::size_t kCategoryMax = 11;
+constexpr std::size_t kUnitCodeLength = 2;
+constexpr std::size_t kIngredientTextMax = 28;
+constexpr std::size_t kDirectionTextMax = 75;
+constexpr std::size_t kQuantityFieldWidth = 7;
+
+// The fields, held in place and cut silently at their widths.
+using TitleText = BoundedText<kTitleMax>;
+using CategoryText = BoundedText<kCategoryMax>;
+using UnitCode = BoundedText<kUnitCodeLength>;
+using IngredientText = BoundedText<kIngredientTextMax>;
+using DirectionText = BoundedText<kDirectionTextMax>;
+
 constexpr std::string_view kTitleLabel = "     Title: ";
 constexpr std::string_view kCategoriesLabel = "Categories: ";
 constexpr std::string_view kServingsLabel = "  Servings: ";
 constexpr std::string_view kDirectionIndent = "  ";
-
-constexpr std::size_t kQuantityFieldWidth = 7;
-constexpr std::size_t kTitleMax = 60;
-constexpr std::size_t kIngredientTextMax = 28;
-constexpr std::size_t kDirectionTextMax = 75;
 
 // The 28 unit codes, in their fixed order.  One-letter codes carry their blank.
 constexpr std::size_t kUnitCodeCount = 28;
@@ -42,29 +48,58 @@ constexpr std::string_view kUnitCodes[kUnitCodeCount] = {
 
 // How the categories follow their label.
 enum class CategoryJoin {
-  kBlankBetween,   // 'Categories: A B C' (the batch converter's three slots)
-  kBlankAfterEach  // 'Categories: A B C ' (the interactive converter's entries)
+  kBlankBetween,   // 'Categories: A B C'
+  kBlankAfterEach  // 'Categories: A B C '
+};
+
+// Which quantity field opens an ingredient line (quantity_field.hpp).
+enum class QuantityStyle {
+  kFraction,    // '  1 1/2'
+  kTwoDecimals  // '   1.50'
+};
+
+// What one converter's recipe blocks look like.
+struct BlockDialect {
+  std::string_view header_line;
+  std::string_view end_line;
+  CategoryJoin category_join;
+  QuantityStyle quantity_style;
+};
+
+// The batch converter's blocks: three category slots.
+constexpr BlockDialect kSkimoDialect = {
+    "----- Recipe in Ladlewright v6.2 Importable Format",
+    "-----",
+    CategoryJoin::kBlankBetween,
+    QuantityStyle::kFraction,
+};
+
+// The interactive converter's blocks: up to five category entries.
+constexpr BlockDialect kSievoDialect = {
+    "-------------- Recipe Converted for Ladlewright Importing -------------------",
+    "-----------------------------------------------------------------------------",
+    CategoryJoin::kBlankAfterEach,
+    QuantityStyle::kTwoDecimals,
 };
 
 void WriteBlankLine(TextWriter& out);
+// The header line, a blank line and the title line that open a block.
+void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_view title);
 void WriteTitleLine(TextWriter& out, std::string_view title);
 void WriteCategoriesLine(TextWriter& out, const std::string_view* categories, std::size_t count,
                          CategoryJoin join);
 void WriteServingsLine(TextWriter& out, long servings);
+// The categories line, the servings line and the blank line before the ingredients.
+void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
+                                const std::string_view* categories, std::size_t count,
+                                long servings);
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text);
+// The ingredient line with the dialect's quantity field for `quantity`.
+void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
+                         std::string_view unit_code, std::string_view text);
 void WriteDirectionLine(TextWriter& out, std::string_view text);
-
-// The interactive converter's quantity field: the quantity rounded to
-// hundredths (half away from zero), with exactly two decimals, at least one
-// digit before the point and "-" before a negative value; padded with blanks
-// on the left to 7 characters, or wider when the number needs more.
-struct TwoDecimalField {
-  char text[400];
-  std::size_t length;
-  std::string_view View() const { return std::string_view(text, length); }
-};
-TwoDecimalField FormatTwoDecimalField(double quantity);
+void WriteEndLine(TextWriter& out, const BlockDialect& dialect);
 
 }  // namespace ImportFormat
 

@@ -1,6 +1,7 @@
-// The batch converter's console: the screen as reached through standard
-// error, so that console messages stay on the screen when standard output
-// is redirected.  Lines end with LF.  ClearScreen clears only a terminal.
+// The console of the runs without a screen (the batch converter and the
+// interactive converter's scripted mode): the screen as reached through
+// standard error, so that console messages stay on the screen when standard
+// output is redirected.  Lines end with LF.  ClearScreen clears only a terminal.
 // Console writes are best effort: a screen that went away is no reason to
 // stop a conversion.
 #ifndef LADLE_SHARED_STREAM_CONSOLE_HPP

@@ -1,6 +1,7 @@
 #include "shared/console/render.hpp"
 
 #include "shared/console/cp437.hpp"
+#include "shared/decimal_digits.hpp"
 
 namespace Console {
 namespace {
@@ -36,13 +37,10 @@ void Append(Frame& frame, std::string_view text) {
 }
 
 void AppendNumber(Frame& frame, int value) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && n < 12);
-  while (n > 0) Append(frame, std::string_view(&digits[--n], 1));
+  char digits[kDecimalDigitsMax];
+  std::size_t n =
+      WriteDecimalDigits(static_cast<unsigned long long>(value < 0 ? 0 : value), digits);
+  Append(frame, std::string_view(digits, n));
 }
 
 void AppendMove(Frame& frame, int row, int column) {

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The recipe buffer every test reads into, kept out of the stack like the run's.
+RecipeBuffer buffer;
+
 // A line with each text placed at its 1-based column, blanks in between.
 std::string Place(std::initializer_list<std::pair<std::size_t, std::string_view>> parts) {
   std::string line;
@@ -51,8 +54,8 @@ struct CcRecipe {
 class CcReader : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearIngredients();
-    ClearDirections();
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
     messages_.OpenMemory(&message_text_, LineEnd::kLf);
   }
 
@@ -61,7 +64,7 @@ class CcReader : public ::testing::Test {
     input_.OpenMemory(input_text_);
   }
   ReadOutcome Read() {
-    ReadOutcome outcome = ReadNextRecipe(input_, messages_);
+    ReadOutcome outcome = ReadNextRecipe(input_, buffer, messages_);
     messages_.Flush();
     return outcome;
   }
@@ -69,12 +72,12 @@ class CcReader : public ::testing::Test {
   void ReadWhole(std::string bytes) {
     Open(std::move(bytes));
     ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
-    ASSERT_FALSE(g_recipe.ended_early);
+    ASSERT_FALSE(buffer.ended_early);
   }
   std::vector<std::string> Directions() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < g_recipe.direction_count; ++i) {
-      lines.emplace_back(g_recipe.directions[i].View());
+    for (int i = 0; i < buffer.direction_count; ++i) {
+      lines.emplace_back(buffer.directions[i].View());
     }
     return lines;
   }
@@ -160,20 +163,20 @@ TEST(IsRecipeStart, NeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMarker) {
 TEST_F(CcReader, TitleRunsToTheBlankBeforeTheClosingMarkerAndGoesToTheMessages) {
   CcRecipe r;
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.title, "Apple Pie ");
+  EXPECT_EQ(buffer.title, "Apple Pie ");
   EXPECT_EQ(message_text_, "Apple Pie \n");
 
-  ClearIngredients();
-  ClearDirections();
+  ClearIngredients(buffer);
+  ClearDirections(buffer);
   r.start = "    ***** *****";
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.title, "");
+  EXPECT_EQ(buffer.title, "");
 
-  ClearIngredients();
-  ClearDirections();
+  ClearIngredients(buffer);
+  ClearDirections(buffer);
   r.start = "    ***** " + std::string(64, 'T') + " *****";
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.title, std::string(60, 'T')) << "the title keeps 60 characters";
+  EXPECT_EQ(buffer.title, std::string(60, 'T')) << "the title keeps 60 characters";
 }
 
 TEST_F(CcReader, PassesOverTextUntilAStartLineAndReadsRecipesInTurn) {
@@ -181,10 +184,10 @@ TEST_F(CcReader, PassesOverTextUntilAStartLineAndReadsRecipesInTurn) {
   second.start = "    ***** Bean Soup *****";
   Open("junk\r\n     ***** Not a start *****\r\n" + first.Text() + "between\r\n" + second.Text());
   ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
-  ClearIngredients();
-  ClearDirections();
+  ClearIngredients(buffer);
+  ClearDirections(buffer);
   ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
-  EXPECT_EQ(g_recipe.title, "Bean Soup ");
+  EXPECT_EQ(buffer.title, "Bean Soup ");
   EXPECT_EQ(Read(), ReadOutcome::InputEnded);
   EXPECT_EQ(message_text_, "Apple Pie \nBean Soup \n");
 }
@@ -213,12 +216,12 @@ TEST_F(CcReader, CategorySlotsComeFromColumns17And33And49) {
        {"ABCDEFGHIJK", "           ", "Zwwwwwwwwww"}},
   };
   for (const Case& c : cases) {
-    ClearIngredients();
-    ClearDirections();
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
     CcRecipe r;
     r.categories = c.line;
     ReadWhole(r.Text());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_recipe.categories[i], c.slots[i]) << c.line;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buffer.categories[i], c.slots[i]) << c.line;
   }
 }
 
@@ -228,7 +231,7 @@ TEST_F(CcReader, CategoryLineWithoutItsLabelStopsTheReading) {
   Open(r.Text());
   EXPECT_EQ(Read(), ReadOutcome::BadCategoryLine);
   EXPECT_EQ(message_text_, "Apple Pie \n") << "the title is already written";
-  EXPECT_EQ(g_recipe.ingredient_count + g_recipe.direction_count, 0);
+  EXPECT_EQ(buffer.ingredient_count + buffer.direction_count, 0);
 
   // The input ending within the three lines after the start line too.
   Open("    ***** Short *****\r\nline 2\r\n");
@@ -261,7 +264,7 @@ TEST_F(CcReader, NotesOfLines6To8BecomeTheFirstDirectionLines) {
   EXPECT_EQ(Directions(),
             (Lines{Place({{1, "Note six"}, {27, "ABC"}}), Place({{1, "Note seven"}, {59, "x"}}),
                    Place({{1, "Note eight"}, {30, "Z"}}), "Bake it."}));
-  EXPECT_EQ(g_recipe.servings, 2);
+  EXPECT_EQ(buffer.servings, 2);
 }
 
 TEST_F(CcReader, ShortOrEmptyLines6To8AddTheirTextAsDirectionLines) {
@@ -271,7 +274,7 @@ TEST_F(CcReader, ShortOrEmptyLines6To8AddTheirTextAsDirectionLines) {
   r.line8 = std::string(33, ' ');  // ends inside columns 31 to 34
   ReadWhole(r.Text());
   EXPECT_EQ(Directions(), (Lines{"", "Serve cold", std::string(29, ' ')}));
-  EXPECT_EQ(g_recipe.servings, 1);
+  EXPECT_EQ(buffer.servings, 1);
 }
 
 TEST_F(CcReader, IngredientLinesFollowTheirColumns) {
@@ -303,13 +306,13 @@ TEST_F(CcReader, IngredientLinesFollowTheirColumns) {
       {"      5", 0, "", ""},  // ends before column 8
   };
   for (const Case& c : cases) {
-    ClearIngredients();
-    ClearDirections();
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
     CcRecipe r;
     r.ingredients = {c.line};
     ReadWhole(r.Text());
-    ASSERT_EQ(g_recipe.ingredient_count, 1) << c.line;
-    const IngredientRow& row = g_recipe.ingredients[0];
+    ASSERT_EQ(buffer.ingredient_count, 1) << c.line;
+    const IngredientRow& row = buffer.ingredients[0];
     EXPECT_DOUBLE_EQ(row.quantity, c.quantity) << c.line;
     EXPECT_EQ(row.unit, c.unit) << c.line;
     EXPECT_EQ(row.text, c.text) << c.line;
@@ -321,7 +324,7 @@ TEST_F(CcReader, EmptyLinesAddNothingAndShortDirectionLinesAddEmptyOnes) {
   r.ingredients = {"", Place({{8, "1"}, {17, "c"}, {23, "rice"}}), ""};
   r.directions = {"", "    Cook.", "  ", "", std::string(4, 'x') + std::string(76, 'd')};
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.ingredient_count, 1);
+  EXPECT_EQ(buffer.ingredient_count, 1);
   EXPECT_EQ(Directions(), (Lines{"Cook.", "", std::string(75, 'd')}));
 }
 
@@ -332,8 +335,8 @@ TEST_F(CcReader, MissingEndMarkerTakesTheNextRecipeAsDirections) {
   text.erase(text.find("    *** Recipe"));
   Open(text + second.Text());
   ASSERT_EQ(Read(), ReadOutcome::RecipeRead);
-  EXPECT_EQ(g_recipe.direction_count, 11) << "the second recipe's lines from column 5";
-  EXPECT_EQ(g_recipe.directions[0], "***** Bean Soup *****");
+  EXPECT_EQ(buffer.direction_count, 11) << "the second recipe's lines from column 5";
+  EXPECT_EQ(buffer.directions[0], "***** Bean Soup *****");
   EXPECT_EQ(Read(), ReadOutcome::InputEnded);
 }
 
@@ -342,21 +345,21 @@ TEST_F(CcReader, RowsAndLinesShareOneHundredPlacesAndTheRestIsCounted) {
   r.ingredients.assign(90, Place({{8, "1"}, {17, "c"}, {23, "rice"}}));
   for (int i = 1; i <= 20; ++i) r.directions.push_back("    Step " + std::to_string(i));
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.ingredient_count, 90);
-  EXPECT_EQ(g_recipe.direction_count, 10);
-  EXPECT_EQ(g_recipe.directions[9], "Step 10");
-  EXPECT_EQ(g_recipe.dropped_lines, 10);
+  EXPECT_EQ(buffer.ingredient_count, 90);
+  EXPECT_EQ(buffer.direction_count, 10);
+  EXPECT_EQ(buffer.directions[9], "Step 10");
+  EXPECT_EQ(buffer.dropped_lines, 10);
 
-  ClearIngredients();
-  ClearDirections();
-  EXPECT_EQ(g_recipe.dropped_lines, 0);
+  ClearIngredients(buffer);
+  ClearDirections(buffer);
+  EXPECT_EQ(buffer.dropped_lines, 0);
   r.line6 = r.line7 = r.line8 = "";
   r.ingredients.assign(100, Place({{8, "1"}, {17, "c"}, {23, "rice"}}));
   r.directions.clear();
   ReadWhole(r.Text());
-  EXPECT_EQ(g_recipe.direction_count, 3) << "the notes of lines 6 to 8 come first";
-  EXPECT_EQ(g_recipe.ingredient_count, 97);
-  EXPECT_EQ(g_recipe.dropped_lines, 3);
+  EXPECT_EQ(buffer.direction_count, 3) << "the notes of lines 6 to 8 come first";
+  EXPECT_EQ(buffer.ingredient_count, 97);
+  EXPECT_EQ(buffer.dropped_lines, 3);
 }
 
 TEST_F(CcReader, InputEndingInsideARecipeGivesWhatWasReadAndSaysSo) {
@@ -381,12 +384,12 @@ TEST_F(CcReader, InputEndingInsideARecipeGivesWhatWasReadAndSaysSo) {
       {cut_after("Pies") + "\r\n", 0, {"", "", ""}},  // lines 5 to 11 read as empty
   };
   for (const Case& c : cases) {
-    ClearIngredients();
-    ClearDirections();
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
     Open(c.bytes);
     ASSERT_EQ(Read(), ReadOutcome::RecipeRead) << c.bytes;
-    EXPECT_TRUE(g_recipe.ended_early) << c.bytes;
-    EXPECT_EQ(g_recipe.ingredient_count, c.ingredients) << c.bytes;
+    EXPECT_TRUE(buffer.ended_early) << c.bytes;
+    EXPECT_EQ(buffer.ingredient_count, c.ingredients) << c.bytes;
     EXPECT_EQ(Directions(), c.directions) << c.bytes;
     EXPECT_EQ(Read(), ReadOutcome::InputEnded) << c.bytes;
   }

@@ -1,4 +1,4 @@
-// The Micro Cookbook export interpreter: export records to import-file lines.
+// The Micro Cookbook export records: what each record does to the import file.
 //
 // An export file is a text file of records, one a line, of which the first
 // 100 characters count.  The first four characters are the record tag:
@@ -13,11 +13,12 @@
 // a field without its closing quote runs to the end of the record.
 //
 // Nothing is held per recipe: what one record leaves for later ones lives in
-// the conversion state, one static record for the whole run.  Each operation
+// the conversion state, which the run owns (one static record for the whole
+// run, mcb_conversion.hpp) and passes to every operation.  Each operation
 // works on the current record of that state and writes its lines through the
-// shared import-file line writers.  The whole run is in mcb_conversion.hpp.
-#ifndef LADLE_INTERACTIVE_MCB_INTERPRETER_HPP
-#define LADLE_INTERACTIVE_MCB_INTERPRETER_HPP
+// shared import-file line writers, in the interactive converter's dialect.
+#ifndef LADLE_INTERACTIVE_MCB_RECORDS_HPP
+#define LADLE_INTERACTIVE_MCB_RECORDS_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -25,29 +26,29 @@
 
 #include "interactive/mcb_fields.hpp"
 #include "shared/bounded_text.hpp"
+#include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
 
 namespace Mcb {
 
 constexpr std::size_t kRecordMax = 100;
-constexpr std::size_t kCategoryMax = 11;
 constexpr std::size_t kCategoryEntries = 5;
 
 using RecordText = BoundedText<kRecordMax>;
 
 struct ConversionState {
   RecordText record;  // the current export record
-  BoundedText<60> title;
+  ImportFormat::TitleText title;
   std::int16_t servings = 0;
-  BoundedText<kCategoryMax> categories[kCategoryEntries];
+  ImportFormat::CategoryText categories[kCategoryEntries];
   std::int16_t category_count = 0;  // entries in use, 0 to 5
   double quantity = 0;
   BoundedText<10> amount_text;
   BoundedText<10> unit_text;
-  BoundedText<2> unit_code;
+  ImportFormat::UnitCode unit_code;
   BoundedText<20> note_text;
-  BoundedText<28> ingredient_text;
-  BoundedText<75> direction_text;
+  ImportFormat::IngredientText ingredient_text;
+  ImportFormat::DirectionText direction_text;
   // Set before the first record, cleared by the run's first "REC,".  While it
   // is set no recipe is open: ingredients are not written and categories
   // stay pending.
@@ -56,28 +57,37 @@ struct ConversionState {
   bool first_direction = false;
 };
 
-// The one conversion state of the program.
-extern ConversionState g_state;
-
 // Start values of a run: first-recipe flag set, category table empty.
-void SetStartValues();
+void SetStartValues(ConversionState& state);
 
+// Called for every "REC," record with the recipe's title, once the title is
+// known (the screen shows "Processing: " and the title).
+using RecipeStarted = void (*)(std::string_view title, void* context);
+
+// Acts on the current record of `state` by its record tag, the first four
+// characters, compared exactly; unknown tags are ignored.  `on_recipe` may
+// be null.
+void DispatchRecord(ConversionState& state, TextWriter& out, RecipeStarted on_recipe,
+                    void* context);
+
+// The operations of the record tags, each on the current record of `state`.
+//
 // "REC,": writes the end line of the previous recipe (with its pending
 // categories first), the header line, a blank line and the title line.
-void StartRecipe(TextWriter& out);
+void StartRecipe(ConversionState& state, TextWriter& out);
 // "REC,", after StartRecipe: the servings from the last quoted field.
-void ReadServings();
+void ReadServings(ConversionState& state);
 // "CLA,": one more category entry; a sixth while five are pending is ignored.
-void AddCategory();
+void AddCategory(ConversionState& state);
 // The categories line, the servings line and a blank line; empties the table.
-void WriteCategoriesAndServings(TextWriter& out);
+void WriteCategoriesAndServings(ConversionState& state, TextWriter& out);
 // WriteCategoriesAndServings when a recipe is open and categories are pending.
-void WritePendingCategories(TextWriter& out);
+void WritePendingCategories(ConversionState& state, TextWriter& out);
 // "ING,": one ingredient line (none before the run's first "REC,").
-void WriteIngredient(TextWriter& out);
+void WriteIngredient(ConversionState& state, TextWriter& out);
 // "DIR,": one direction line, after a blank line for a recipe's first one.
-void WriteDirection(TextWriter& out);
+void WriteDirection(ConversionState& state, TextWriter& out);
 
 }  // namespace Mcb
 
-#endif  // LADLE_INTERACTIVE_MCB_INTERPRETER_HPP
+#endif  // LADLE_INTERACTIVE_MCB_RECORDS_HPP

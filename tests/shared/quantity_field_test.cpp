@@ -1,11 +1,15 @@
-#include "batch/fraction_format.hpp"
+#include "shared/quantity_field.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
+
+using ImportFormat::FormatQuantity;
+using ImportFormat::QuantityField;
 
 struct Case {
   double quantity;
@@ -39,6 +43,32 @@ TEST(FormatQuantity, FieldIsSevenCharactersAcrossTheWholeRange) {
   for (double q = 0.036; q <= 500000; q = q * 1.37 + 0.01) {
     EXPECT_EQ(FormatQuantity(q).Length(), 7u) << "quantity " << q;
   }
+}
+
+TEST(TwoDecimalField, RoundsToHundredthsHalfAwayFromZeroAndPadsToSeven) {
+  struct Case {
+    double quantity;
+    const char* field;
+  } cases[] = {
+      {0.5, "   0.50"},      {1.5, "   1.50"},   {0.75, "   0.75"},      {12, "  12.00"},
+      {0.125, "   0.13"},    {1.005, "   1.00"}, {-0.001, "  -0.00"},    {-1.5, "  -1.50"},
+      {0, "   0.00"},        {0.004, "   0.00"}, {0.005, "   0.01"},     {1234.5, "1234.50"},
+      {12345.5, "12345.50"}, {2.675, "   2.68"}, {1e9, "1000000000.00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ImportFormat::FormatTwoDecimalField(c.quantity).View(), c.field) << c.quantity;
+  }
+}
+
+TEST(TwoDecimalField, HugeValuesWidenTheFieldAsFarAsTheyNeed) {
+  ImportFormat::TwoDecimalField huge = ImportFormat::FormatTwoDecimalField(1e300);
+  std::string_view field = huge.View();
+  EXPECT_EQ(field.size(), 304u);
+  EXPECT_EQ(field.substr(0, 2), "10");
+  EXPECT_EQ(field[field.size() - 3], '.');
+  ImportFormat::TwoDecimalField top = ImportFormat::FormatTwoDecimalField(1.7e308);
+  EXPECT_EQ(top.length, 312u);
+  EXPECT_EQ(top.View().substr(top.length - 3), ".00");
 }
 
 }  // namespace

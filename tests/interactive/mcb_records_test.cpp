@@ -1,4 +1,4 @@
-#include "interactive/mcb_interpreter.hpp"
+#include "interactive/mcb_records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,28 +7,29 @@
 
 namespace {
 
-using Mcb::g_state;
+// The conversion state every test works on, kept out of the stack like the run's.
+Mcb::ConversionState state;
 
 // Runs `operation` on `record` (after the run's first "REC," unless
 // `in_recipe` is false) and gives what it wrote.
 template <typename Operation>
 std::string Written(std::string_view record, Operation operation, bool in_recipe = true) {
-  if (in_recipe) g_state.first_recipe = false;
-  g_state.record = record;
+  if (in_recipe) state.first_recipe = false;
+  state.record = record;
   std::string bytes;
   TextWriter out;
   out.OpenMemory(&bytes);
-  operation(out);
+  operation(state, out);
   out.Close();
   return bytes;
 }
 
-class McbInterpreter : public ::testing::Test {
+class McbRecords : public ::testing::Test {
  protected:
-  void SetUp() override { Mcb::SetStartValues(); }
+  void SetUp() override { Mcb::SetStartValues(state); }
 };
 
-TEST_F(McbInterpreter, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
+TEST_F(McbRecords, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
   struct Case {
     std::string record;
     std::string title;
@@ -44,11 +45,11 @@ TEST_F(McbInterpreter, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
   };
   for (const Case& c : cases) {
     Written(c.record, Mcb::StartRecipe, false);
-    EXPECT_EQ(g_state.title, c.title) << c.record;
+    EXPECT_EQ(state.title, c.title) << c.record;
   }
 }
 
-TEST_F(McbInterpreter, StartRecipeClosesThePreviousRecipeOnlyAfterTheFirst) {
+TEST_F(McbRecords, StartRecipeClosesThePreviousRecipeOnlyAfterTheFirst) {
   const std::string head =
       "-------------- Recipe Converted for Ladlewright Importing -------------------\r\n"
       "\r\n"
@@ -57,7 +58,7 @@ TEST_F(McbInterpreter, StartRecipeClosesThePreviousRecipeOnlyAfterTheFirst) {
   EXPECT_EQ(Written(R"(REC,"Soup","2")", Mcb::StartRecipe), std::string(77, '-') + "\r\n" + head);
 }
 
-TEST_F(McbInterpreter, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
+TEST_F(McbRecords, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
   struct Case {
     std::string_view record;
     int servings;
@@ -94,14 +95,14 @@ TEST_F(McbInterpreter, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
       {"REC,Pie", 1},      // no quote at all
   };
   for (const Case& c : cases) {
-    g_state.record = c.record;
-    g_state.servings = 99;
-    Mcb::ReadServings();
-    EXPECT_EQ(g_state.servings, c.servings) << c.record;
+    state.record = c.record;
+    state.servings = 99;
+    Mcb::ReadServings(state);
+    EXPECT_EQ(state.servings, c.servings) << c.record;
   }
 }
 
-TEST_F(McbInterpreter, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
+TEST_F(McbRecords, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
   struct Case {
     std::string_view record;
     std::string_view written;
@@ -116,29 +117,29 @@ TEST_F(McbInterpreter, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
       {"CLA,nothing", ""},
   };
   for (const Case& c : cases) {
-    Mcb::SetStartValues();
-    g_state.servings = 3;
-    g_state.record = c.record;
-    Mcb::AddCategory();
+    Mcb::SetStartValues(state);
+    state.servings = 3;
+    state.record = c.record;
+    Mcb::AddCategory(state);
     EXPECT_EQ(Written("", Mcb::WriteCategoriesAndServings),
               "Categories: " + std::string(c.written) + " \r\n  Servings: 3\r\n\r\n")
         << c.record;
-    EXPECT_EQ(g_state.category_count, 0);
+    EXPECT_EQ(state.category_count, 0);
   }
 }
 
-TEST_F(McbInterpreter, ASixthCategoryWhileFiveArePendingIsIgnored) {
+TEST_F(McbRecords, ASixthCategoryWhileFiveArePendingIsIgnored) {
   for (const char* record : {R"(CLA,"a")", R"(CLA,"b")", R"(CLA,"c")", R"(CLA,"d")", R"(CLA,"e")",
                              R"(CLA,"f")", R"(CLA,"g")"}) {
-    g_state.record = record;
-    Mcb::AddCategory();
+    state.record = record;
+    Mcb::AddCategory(state);
   }
-  g_state.servings = -2;
+  state.servings = -2;
   EXPECT_EQ(Written("", Mcb::WriteCategoriesAndServings),
             "Categories: A B C D E \r\n  Servings: -2\r\n\r\n");
 }
 
-TEST_F(McbInterpreter, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
+TEST_F(McbRecords, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
   struct Case {
     std::string_view record;
     std::string_view line;
@@ -176,18 +177,18 @@ TEST_F(McbInterpreter, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
   }
 }
 
-TEST_F(McbInterpreter, IngredientsAreWrittenWhateverTheServingsButOnlyInsideARecipe) {
-  g_state.servings = 0;
+TEST_F(McbRecords, IngredientsAreWrittenWhateverTheServingsButOnlyInsideARecipe) {
+  state.servings = 0;
   EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient), "   1.00 c  Milk\r\n");
-  g_state.servings = -2;
+  state.servings = -2;
   EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient), "   1.00 c  Milk\r\n");
-  Mcb::SetStartValues();
-  g_state.servings = 4;
+  Mcb::SetStartValues(state);
+  state.servings = 4;
   EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient, false), "");
 }
 
-TEST_F(McbInterpreter, OnlyTheFirstDirectionOfARecipeHasABlankLineBeforeIt) {
-  g_state.first_direction = true;
+TEST_F(McbRecords, OnlyTheFirstDirectionOfARecipeHasABlankLineBeforeIt) {
+  state.first_direction = true;
   EXPECT_EQ(Written(R"(DIR,"Mix well.")", Mcb::WriteDirection), "\r\n  Mix well.\r\n");
   EXPECT_EQ(Written(R"(DIR,"Bake.)", Mcb::WriteDirection), "  Bake.\r\n");
   EXPECT_EQ(Written("DIR,", Mcb::WriteDirection), "  \r\n");

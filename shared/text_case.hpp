@@ -1,0 +1,32 @@
+// Letter case of the import file's texts and of typed answers: only the
+// letters "A" to "Z" and "a" to "z" change; every other byte, the high ones
+// included, stays as it is (no locale is consulted).
+#ifndef LADLE_SHARED_TEXT_CASE_HPP
+#define LADLE_SHARED_TEXT_CASE_HPP
+
+#include <cstddef>
+
+#include "shared/bounded_text.hpp"
+
+// "a" to "z" become "A" to "Z"; every other character or key code stays.
+constexpr int UpperCaseLetter(int c) {
+  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+constexpr char UpperCaseLetter(char c) {
+  return static_cast<char>(UpperCaseLetter(static_cast<int>(c)));
+}
+
+// "A" to "Z" become "a" to "z"; every other character stays.
+constexpr char LowerCaseLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first character upper case, the rest lower case ('MAIN DISH' becomes
+// 'Main dish').
+template <std::size_t N>
+void CapitaliseFirstOnly(BoundedText<N>& text) {
+  text.Set(1, UpperCaseLetter(text.First()));
+  for (std::size_t i = 2; i <= text.Length(); ++i) text.Set(i, LowerCaseLetter(text.At(i)));
+}
+
+#endif  // LADLE_SHARED_TEXT_CASE_HPP
