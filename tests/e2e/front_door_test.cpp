@@ -4,7 +4,6 @@
 // standard error when standard output goes to a file.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,16 @@
 
 namespace {
 
-// What one standard stream must hold: these bytes, or text that matches a
-// pattern (std::regex, ECMAScript) from its first byte.
+// What one standard stream must hold: these bytes, or bytes that begin with them.
 struct Expect {
-  bool pattern;
+  bool prefix;
   std::string text;
 };
 Expect Exact(std::string text) {
   return {false, std::move(text)};
 }
-Expect StartsLike(std::string pattern) {
-  return {true, std::move(pattern)};
+Expect StartsWith(std::string text) {
+  return {true, std::move(text)};
 }
 
 std::string Fixture(const std::string& name) {
@@ -57,8 +55,8 @@ const std::string kToastOnly =
     "      2 ea Sl Bread\r\n\r\n"
     "  Toast the bread.\r\n"
     "-----\r\n";
-const std::string kSkimoHelp = "Usage: skimo \\[-q\\] CCFILE LWFILE\n";
-const std::string kSievoHelp = "Usage: sievo\n       sievo \\[--append\\] EXPORTFILE IMPORTFILE\n";
+const std::string kSkimoHelp = "Usage: skimo [-q] CCFILE LWFILE\n";
+const std::string kSievoHelp = "Usage: sievo\n       sievo [--append] EXPORTFILE IMPORTFILE\n";
 
 std::string Unknown(const std::string& program, const std::string& option) {
   return program + ": unknown option '" + option + "'\nTry '" + program + " --help'.\n";
@@ -89,21 +87,21 @@ std::vector<Case> Cases() {
   return {
       // Help and version answer on standard output and end the run.
       {"skimo --help shows the usage summary", SKIMO_BIN, {"--help"},
-       StartsLike(kSkimoHelp), Exact(""), 0},
+       StartsWith(kSkimoHelp), Exact(""), 0},
       {"skimo -h is --help", SKIMO_BIN, {"-h"},
-       StartsLike(kSkimoHelp), Exact(""), 0},
+       StartsWith(kSkimoHelp), Exact(""), 0},
       {"skimo --help wins over names", SKIMO_BIN, {"in.cc", "new.lw", "--help"},
-       StartsLike(kSkimoHelp), Exact(""), 0},
+       StartsWith(kSkimoHelp), Exact(""), 0},
       {"skimo --version", SKIMO_BIN, {"--version"},
        Exact("skimo 1.0\n"), Exact(""), 0},
       {"skimo --version converts nothing", SKIMO_BIN, {"--version", "in.cc", "new.lw"},
        Exact("skimo 1.0\n"), Exact(""), 0},
       {"sievo --help shows the usage summary", SIEVO_BIN, {"--help"},
-       StartsLike(kSievoHelp), Exact(""), 0},
+       StartsWith(kSievoHelp), Exact(""), 0},
       {"sievo -h is --help", SIEVO_BIN, {"-h"},
-       StartsLike(kSievoHelp), Exact(""), 0},
+       StartsWith(kSievoHelp), Exact(""), 0},
       {"sievo --help wins over names", SIEVO_BIN, {"--help", "in.mcb", "new.txt"},
-       StartsLike(kSievoHelp), Exact(""), 0},
+       StartsWith(kSievoHelp), Exact(""), 0},
       {"sievo --version", SIEVO_BIN, {"--version"},
        Exact("sievo 1.0\n"), Exact(""), 0},
 
@@ -192,9 +190,8 @@ std::vector<Case> Cases() {
 
 void Check(const Expect& expect, const std::string& actual, const char* stream,
            const char* behaviour) {
-  if (expect.pattern) {
-    EXPECT_TRUE(
-        std::regex_search(actual, std::regex(expect.text), std::regex_constants::match_continuous))
+  if (expect.prefix) {
+    EXPECT_EQ(actual.compare(0, expect.text.size(), expect.text), 0)
         << behaviour << ": " << stream << " is\n"
         << actual;
   } else {

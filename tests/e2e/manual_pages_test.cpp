@@ -3,7 +3,6 @@
 // names each of them (in its options table).
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,24 +23,37 @@ const Page kPages[] = {
     {"sievo", SIEVO_BIN, MAN_DIR "/sievo.1"},
 };
 
-// The options of the help text's "Options:" block: "  -q, --quiet  ...".
+// The words of `text` that are options ("-q", "--quiet", "--"), with the
+// "," or "|" after them dropped.
+void AddOptions(const std::string& text, std::set<std::string>& options) {
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    while (!word.empty() && (word.back() == ',' || word.back() == '|')) word.pop_back();
+    if (word.size() >= 2 && word[0] == '-' &&
+        word.find_first_not_of("-abcdefghijklmnopqrstuvwxyz") == std::string::npos) {
+      options.insert(word);
+    }
+  }
+}
+
+// The options of the help text's "Options:" block: each of its lines starts
+// with them ("  -q, --quiet    no screen clear ..."), two blanks before the words.
 std::set<std::string> HelpOptions(const std::string& help) {
   std::set<std::string> options;
   std::istringstream lines(help.substr(help.find("\nOptions:\n") + 1));
   std::string line;
   std::getline(lines, line);
-  const std::regex option(R"(^\s+(-[-a-z]*)(, (-[-a-z]*))?(\s|$))");
   while (std::getline(lines, line) && !line.empty()) {
-    std::smatch m;
-    if (!std::regex_search(line, m, option)) continue;
-    options.insert(m[1]);
-    if (m[3].matched) options.insert(m[3]);
+    std::size_t first = line.find_first_not_of(' ');
+    std::size_t words = line.find("  ", first);
+    AddOptions(line.substr(first, words - first), options);
   }
   return options;
 }
 
-// The options of the page's OPTIONS section: the tags of its .TP entries,
-// "\-" written as "-".
+// The options of the page's OPTIONS section: the tags of its .TP entries
+// (".BR \-q \", \" \-\-quiet"), "\-" read as "-" and quotes as blanks.
 std::set<std::string> PageOptions(const std::string& roff) {
   std::set<std::string> options;
   std::size_t start = roff.find("\n.SH OPTIONS\n");
@@ -49,12 +61,18 @@ std::set<std::string> PageOptions(const std::string& roff) {
   std::istringstream lines(roff.substr(start, end - start));
   std::string line;
   bool tag_next = false;
-  const std::regex option(R"((\\-)+[a-z]*)");
   while (std::getline(lines, line)) {
     if (tag_next) {
-      for (std::sregex_iterator it(line.begin(), line.end(), option), stop; it != stop; ++it) {
-        options.insert(std::regex_replace(it->str(), std::regex(R"(\\-)"), "-"));
+      std::string plain;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "\\-") == 0) {
+          plain += '-';
+          ++i;
+        } else {
+          plain += line[i] == '"' ? ' ' : line[i];
+        }
       }
+      AddOptions(plain, options);
     }
     tag_next = line.rfind(".TP", 0) == 0;
   }
