@@ -12,6 +12,7 @@
 #include "batch/recipe_writer.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/command_line.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/error_reasons.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
@@ -141,6 +142,7 @@ int RunSkimo(int argc, const char* const* argv) {
   // From here on every message goes to standard output.
   if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
   g_messages.OpenDescriptor(1, LineEnd::kLf);
+  if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
   exit_code = ConvertCcExport(g_input, g_import_file, g_messages);

@@ -4,7 +4,10 @@
 // export is opened and the import file created, and from there on every
 // message goes to standard output, so that titles and warnings can be
 // redirected while the console messages stay on the screen.  The loop reads
-// one recipe at a time into the recipe buffer and writes it out.
+// one recipe at a time into the recipe buffer and writes it out.  On a
+// terminal the messages go out as terminal text (console/terminal_text.hpp):
+// a title byte never drives the terminal.  To a file or a pipe they are the
+// bytes of the export, unchanged.
 #ifndef LADLE_BATCH_SKIMO_HPP
 #define LADLE_BATCH_SKIMO_HPP
 

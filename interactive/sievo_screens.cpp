@@ -9,7 +9,9 @@
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
+#include "shared/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -59,6 +61,10 @@ constexpr std::string_view kInstructions[] = {
 constexpr std::string_view kPressAnyKey = "                      ...press any key to continue...";
 
 constexpr std::string_view kProcessing = "Processing: ";
+// The screen needs a terminal on standard output (keys may come from a pipe).
+constexpr std::string_view kNotATerminal =
+    "sievo: standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
+    "IMPORTFILE";
 constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
@@ -184,7 +190,11 @@ int RunSievoOnConsole() {
 }
 
 int RunSievo() {
-  Terminal::Start();
+  if (!Console::IsTerminal(1)) {
+    StreamConsole::WriteText(kNotATerminal, true);
+    return 1;
+  }
+  Terminal::Start("SIEVO");
   SetRunErrorCleanup(BeforeRunErrorReport);
   return RunSievoOnConsole();
 }

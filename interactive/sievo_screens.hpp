@@ -22,7 +22,8 @@
 #define LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
 
 // The interactive converter: starts the console on the terminal and runs
-// RunSievoOnConsole there; gives the exit code.
+// RunSievoOnConsole there; gives the exit code.  Without a terminal on
+// standard output it says so on standard error and gives 1.
 int RunSievo();
 
 // The whole converter on the console end in force (the terminal, or the

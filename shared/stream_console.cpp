@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "shared/console/terminal_text.hpp"
+
 namespace StreamConsole {
 namespace {
 
@@ -27,7 +29,11 @@ void ClearScreen() {
 }
 
 void WriteText(std::string_view text, bool line_end) {
-  Put(text);
+  if (Console::IsTerminal(kConsoleFd)) {
+    Console::WriteTerminalText(kConsoleFd, text);
+  } else {
+    Put(text);
+  }
   if (line_end) Put("\n");
 }
 

@@ -175,6 +175,7 @@ void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
   sink_ = nullptr;
+  send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
 }
@@ -183,6 +184,7 @@ void TextWriter::OpenMemory(std::string* sink, LineEnd line_end) {
   fd_ = -1;
   owns_fd_ = false;
   sink_ = sink;
+  send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
 }
@@ -193,6 +195,7 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
     return 0;
   }
   if (fd_ < 0) return EBADF;
+  if (send_ != nullptr) return send_(fd_, std::string_view(data, size));
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;

@@ -90,6 +90,11 @@ class TextWriter {
   int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Writes to an open descriptor (standard output, say); Close leaves it open.
   void OpenDescriptor(int fd, LineEnd line_end);
+  // From now on the buffer goes to the descriptor through `send` (which
+  // gives 0 or the errno of its failure) instead of a plain write: the
+  // batch converter's messages on a terminal go out as terminal text.
+  using Send = int (*)(int fd, std::string_view bytes);
+  void SendThrough(Send send) { send_ = send; }
   // Appends everything to `sink` (tests and fuzzing).
   void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
@@ -113,6 +118,7 @@ class TextWriter {
   int fd_ = -1;
   bool owns_fd_ = false;
   std::string* sink_ = nullptr;
+  Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;
   char buffer_[1 << 16];

@@ -41,7 +41,46 @@ constexpr char16_t kGlyphs[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The ASCII stand-ins of the glyphs of bytes 0 to 31 and 127 to 255, in the
+// order of the table above; printable ASCII stands for itself.
+constexpr char kControlStandIns[] =
+    " ??????*?o?????*"   // 00: blank, faces, suits, bullet, circles, notes, sun
+    "><|!PS-|^v><L-^v";  // 10: triangles, arrows, pilcrow, section sign
+constexpr char kHighStandIns[] =
+    "?"                   // 7F: house
+    "CueaaaaceeeiiiAA"    // 80: accented letters
+    "EaAooouuyOUcLYPf"    // 90: accented letters, currency
+    "aiounNao?--?\?!<>"   // A0: accented letters, marks, fractions, quotes
+    "###|++++++|+++++"    // B0: shades, box drawing
+    "++++-++++++++=++"    // C0: box drawing
+    "+++++++++++#####"    // D0: box drawing, blocks
+    "aBGpSsutFOOd?fe?"    // E0: Greek letters, mathematical signs
+    "=+><?\?/~o..?n2# ";  // F0: mathematical signs, no-break space
+static_assert(sizeof kControlStandIns - 1 == 32, "a stand-in for each of bytes 0 to 31");
+static_assert(sizeof kHighStandIns - 1 == 129, "a stand-in for each of bytes 127 to 255");
+
+constexpr bool AllPrintableAscii(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text < 0x20 || *text > 0x7E) return false;
+  }
+  return true;
+}
+static_assert(AllPrintableAscii(kControlStandIns) && AllPrintableAscii(kHighStandIns),
+              "every stand-in is printable ASCII");
+
 }  // namespace
+
+char AsciiStandIn(unsigned char byte) {
+  if (byte < 0x20) return kControlStandIns[byte];
+  if (byte < 0x7F) return static_cast<char>(byte);
+  return kHighStandIns[byte - 0x7F];
+}
+
+int AppendGlyphIn(GlyphSet set, unsigned char byte, char* out) {
+  if (set == GlyphSet::kUtf8) return AppendCp437Utf8(byte, out);
+  out[0] = AsciiStandIn(byte);
+  return 1;
+}
 
 char16_t Cp437CodePoint(unsigned char byte) {
   return kGlyphs[byte];

@@ -30,20 +30,24 @@ static_assert(kFrameOverhead + static_cast<std::size_t>(kRows * kColumns) *
                   kFrameCapacity,
               "a frame that redraws every cell must fit");
 
-void Append(Frame& frame, std::string_view text) {
+// A frame or a leaving move: bytes and their length, cut at the capacity.
+template <typename Out>
+void Append(Out& out, std::string_view text) {
   for (char c : text) {
-    if (frame.length < kFrameCapacity) frame.bytes[frame.length++] = c;
+    if (out.length < sizeof out.bytes) out.bytes[out.length++] = c;
   }
 }
 
-void AppendNumber(Frame& frame, int value) {
+template <typename Out>
+void AppendNumber(Out& frame, int value) {
   char digits[kDecimalDigitsMax];
   std::size_t n =
       WriteDecimalDigits(static_cast<unsigned long long>(value < 0 ? 0 : value), digits);
   Append(frame, std::string_view(digits, n));
 }
 
-void AppendMove(Frame& frame, int row, int column) {
+template <typename Out>
+void AppendMove(Out& frame, int row, int column) {
   Append(frame, kMoveStart);
   AppendNumber(frame, row);
   Append(frame, kParameterSeparator);
@@ -66,10 +70,10 @@ void AppendLook(Frame& frame, unsigned short look) {
   Append(frame, kColoursEnd);
 }
 
-void AppendGlyph(Frame& frame, unsigned char character) {
-  char utf8[kMaxGlyphBytes];
-  int n = AppendCp437Utf8(character, utf8);
-  Append(frame, std::string_view(utf8, static_cast<std::size_t>(n)));
+void AppendGlyph(Frame& frame, GlyphSet glyphs, unsigned char character) {
+  char glyph[kMaxGlyphBytes];
+  int n = AppendGlyphIn(glyphs, character, glyph);
+  Append(frame, std::string_view(glyph, static_cast<std::size_t>(n)));
 }
 
 unsigned short LookOf(const Cell& cell) {
@@ -80,26 +84,118 @@ int Smaller(int a, int b) {
   return a < b ? a : b;
 }
 
+bool ShowsBlank(unsigned char glyph) {
+  return glyph == ' ' || glyph == 0 || glyph == 0xFF;
+}
+
+void BlankPicture(Picture& shown, int columns, int rows) {
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      shown.glyph[r][c] = ' ';
+      shown.look[r][c] = kTerminalLook;
+    }
+  }
+  shown.valid = true;
+  shown.columns = columns;
+  shown.rows = rows;
+}
+
+void StartFullFrame(Frame& frame) {
+  Append(frame, kHideCursor);
+  Append(frame, kWrapOff);
+  Append(frame, kResetColours);  // the blank terminal is in its own colours
+  Append(frame, kCursorHome);
+  Append(frame, kClearAll);
+}
+
+// The notice alone on a cleared terminal, centred and cut to its width; the
+// picture holds it too, so that leaving knows where the text ends.
+void RenderNotice(const TerminalView& view, int columns, int rows, Picture& shown, Frame& frame) {
+  if (shown.valid && shown.notice && shown.columns == columns && shown.rows == rows) return;
+  char text[kColumns + 1];
+  std::size_t length = SmallWindowNotice(view.program_name, columns, rows, text, sizeof text);
+  if (length > static_cast<std::size_t>(columns)) length = static_cast<std::size_t>(columns);
+  const int row = (rows + 1) / 2;
+  const int column = (columns - static_cast<int>(length)) / 2 + 1;
+  StartFullFrame(frame);
+  BlankPicture(shown, columns, rows);
+  shown.notice = true;
+  AppendMove(frame, row, column);
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    AppendGlyph(frame, view.glyphs, c);
+    // On a terminal wider than the screen the notice may stand right of
+    // column 80: its row still counts as one that shows text.
+    shown.glyph[row - 1][Smaller(column - 1 + static_cast<int>(i), kColumns - 1)] = c;
+  }
+  const int cursor_column = Smaller(column + static_cast<int>(length), columns);
+  Append(frame, kWrapOn);
+  AppendMove(frame, row, cursor_column);
+  Append(frame, kShowCursor);
+  shown.cursor_row = row;
+  shown.cursor_column = cursor_column;
+}
+
+void AppendText(char* out, std::size_t capacity, std::size_t& length, std::string_view text) {
+  for (char c : text) {
+    if (length < capacity) out[length++] = c;
+  }
+}
+
+void AppendDecimal(char* out, std::size_t capacity, std::size_t& length, int value) {
+  char digits[kDecimalDigitsMax];
+  std::size_t n =
+      WriteDecimalDigits(static_cast<unsigned long long>(value < 0 ? 0 : value), digits);
+  AppendText(out, capacity, length, std::string_view(digits, n));
+}
+
 }  // namespace
 
 void ForgetPicture(Picture& shown) {
   shown.valid = false;
+  shown.notice = false;
+}
+
+std::size_t SmallWindowNotice(std::string_view program_name, int columns, int rows, char* out,
+                              std::size_t capacity) {
+  std::size_t length = 0;
+  AppendText(out, capacity, length, program_name);
+  AppendText(out, capacity, length, " needs a window of at least ");
+  AppendDecimal(out, capacity, length, kColumns);
+  AppendText(out, capacity, length, "x");
+  AppendDecimal(out, capacity, length, kRows);
+  AppendText(out, capacity, length, " (this one is ");
+  AppendDecimal(out, capacity, length, columns);
+  AppendText(out, capacity, length, "x");
+  AppendDecimal(out, capacity, length, rows);
+  AppendText(out, capacity, length, ").");
+  return length;
 }
 
 void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
                  Frame& frame) {
+  RenderFrame(screen, TerminalView{columns, rows, GlyphSet::kUtf8, std::string_view()}, bell, shown,
+              frame);
+}
+
+void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Picture& shown,
+                 Frame& frame) {
   frame.length = 0;
   if (bell) Append(frame, kBell);
-  if (columns <= 0) columns = kColumns;
-  if (rows <= 0) rows = kRows;
+  const int columns = view.columns > 0 ? view.columns : kColumns;
+  const int rows = view.rows > 0 ? view.rows : kRows;
   // The terminal keeps what it had until the program draws something.
   if (!screen.touched && !shown.valid) return;
+  if (!view.program_name.empty() && (columns < kColumns || rows < kRows)) {
+    RenderNotice(view, columns, rows, shown, frame);
+    return;
+  }
 
   const int visible_columns = Smaller(columns, kColumns);
   const int visible_rows = Smaller(rows, kRows);
   const int cursor_column = Smaller(screen.column, visible_columns);
   const int cursor_row = Smaller(screen.row, visible_rows);
-  const bool full = !shown.valid || shown.columns != columns || shown.rows != rows;
+  const bool full = !shown.valid || shown.notice || shown.columns != columns || shown.rows != rows;
 
   bool drawing = false;
   int at_row = shown.cursor_row;  // where the terminal's cursor is
@@ -108,24 +204,13 @@ void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture
   unsigned short look_now = kTerminalLook;  // every frame starts in the defaults
 
   if (full) {
-    Append(frame, kHideCursor);
-    Append(frame, kWrapOff);
-    Append(frame, kResetColours);  // the blank terminal is in its own colours
-    Append(frame, kCursorHome);
-    Append(frame, kClearAll);
+    StartFullFrame(frame);
     drawing = true;
     at_row = 1;
     at_column = 1;
     at_known = true;
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kColumns; ++c) {
-        shown.glyph[r][c] = ' ';
-        shown.look[r][c] = kTerminalLook;
-      }
-    }
-    shown.valid = true;
-    shown.columns = columns;
-    shown.rows = rows;
+    BlankPicture(shown, columns, rows);
+    shown.notice = false;
   }
 
   for (int row = 1; row <= visible_rows; ++row) {
@@ -145,7 +230,7 @@ void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture
         AppendLook(frame, look);
         look_now = look;
       }
-      AppendGlyph(frame, cell.character);
+      AppendGlyph(frame, view.glyphs, cell.character);
       glyph_shown = cell.character;
       look_shown = look;
       at_row = row;
@@ -164,6 +249,25 @@ void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture
   }
   shown.cursor_row = cursor_row;
   shown.cursor_column = cursor_column;
+}
+
+void RenderLeavingMove(const Picture& shown, LeavingMove& move) {
+  move.length = 0;
+  if (!shown.valid) return;
+  int last_text_row = 0;
+  for (int r = 1; r <= Smaller(shown.rows, kRows); ++r) {
+    for (int c = 1; c <= Smaller(shown.columns, kColumns); ++c) {
+      if (!ShowsBlank(shown.glyph[r - 1][c - 1])) last_text_row = r;
+    }
+  }
+  int row = last_text_row + 1;
+  if (shown.cursor_column == 1 && shown.cursor_row > row) row = shown.cursor_row;
+  if (row <= shown.rows) {
+    AppendMove(move, row, 1);
+  } else {
+    AppendMove(move, shown.rows, 1);
+    Append(move, kLineEnd);
+  }
 }
 
 }  // namespace Console

@@ -17,7 +17,9 @@
 //   colours         ESC [ 0 ; f ; b m      or   ESC [ 0 ; f ; b ; 5 m
 //                                 f: 30-37 or bright 90-97, b: 40-47, 5 blink;
 //                                 black is 30/40 like every other colour
-//   glyphs          the UTF-8 form of each cell's code page 437 glyph
+//   glyphs          each cell's code page 437 glyph, in UTF-8 or as its
+//                   ASCII stand-in (cp437.hpp)
+//   line end        CR LF, only after the last row, to leave the screen
 //
 // Every frame leaves the terminal as it found it (colours reset, auto-wrap
 // on, cursor shown, at the console's cursor), so the terminal is in order
@@ -29,6 +31,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shared/console/cp437.hpp"
 #include "shared/console/screen.hpp"
 
 namespace Console {
@@ -52,12 +55,15 @@ constexpr std::string_view kColoursEnd = "m";
 constexpr std::string_view kParameterSeparator = ";";
 // Colours reset, auto-wrap on, cursor shown.
 constexpr std::string_view kRestoreModes = "\x1B[0m\x1B[?7h\x1B[?25h";
+// After the terminal's last row: the shell's next line scrolls up into view.
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace Escape
 
 // What the terminal shows, as far as the renderer knows.
 struct Picture {
-  bool valid;  // false: unknown, the next frame clears the terminal and draws all
+  bool valid;   // false: unknown, the next frame clears the terminal and draws all
+  bool notice;  // the terminal shows the small-window notice, not the screen
   int columns, rows;
   int cursor_column, cursor_row;
   unsigned char glyph[kRows][kColumns];
@@ -75,15 +81,45 @@ struct Frame {
 // The terminal's content is unknown (at start, or after someone else wrote).
 void ForgetPicture(Picture& shown);
 
-// Fills `frame` with what brings a terminal of `columns` x `rows` (0 for
-// unknown: 80x25) from `shown` to `screen`, ringing the bell first when
-// `bell`, and updates `shown`.  An empty frame means nothing to send.
+// The terminal a frame is for.
+struct TerminalView {
+  int columns, rows;  // 0 for unknown: 80x25
+  GlyphSet glyphs;
+  // Not empty: a terminal smaller than 80x25 shows the small-window notice
+  // naming this program instead of the screen.  Empty: it shows the top
+  // left part of the screen.
+  std::string_view program_name;
+};
+
+// Fills `frame` with what brings the terminal of `view` from `shown` to
+// `screen`, ringing the bell first when `bell`, and updates `shown`.  An
+// empty frame means nothing to send.
 //
-// A terminal smaller than 80x25 shows the top left part of the screen, the
-// cursor clipped into it; a change of size redraws everything.  Only cells
-// that changed are sent; nothing at all before the screen is first touched.
+// A terminal smaller than 80x25 shows the small-window notice (or the top
+// left part of the screen, the cursor clipped into it); a change of size
+// redraws everything.  Only cells that changed are sent; nothing at all
+// before the screen is first touched.
+void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Picture& shown,
+                 Frame& frame);
+// The same for a UTF-8 terminal of `columns` x `rows` that clips.
 void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
                  Frame& frame);
+
+// The small-window notice: "NAME needs a window of at least 80x25 (this one
+// is 60x20)." into `out`, cut at `capacity`; gives its length.
+std::size_t SmallWindowNotice(std::string_view program_name, int columns, int rows, char* out,
+                              std::size_t capacity);
+
+// The bytes that leave the terminal of `shown` for the shell: the cursor to
+// column 1 of the row below the last row that shows text (or where the
+// cursor stands, when that is column 1 of a row further down), so that what
+// the shell writes next stands below the screen.  Below the terminal's last
+// row a line end scrolls.  Empty when nothing was drawn.
+struct LeavingMove {
+  std::size_t length;
+  char bytes[16];
+};
+void RenderLeavingMove(const Picture& shown, LeavingMove& move);
 
 }  // namespace Console
 

@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,7 +18,10 @@
 #include "shared/console/console.hpp"
 #include "shared/console/key_decoder.hpp"
 #include "shared/console/key_queue.hpp"
+#include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
+#include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_signals.hpp"
 #include "shared/run_error.hpp"
 
 namespace Terminal {
@@ -30,29 +32,25 @@ namespace {
 
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
-// SIGPIPE: the screen's output was closed (a pipe whose reader went away).
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kReadChunk = 256;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
               "at most 2 key codes a byte: fits the queue");
 
 bool g_started = false;
 bool g_exit_hook_registered = false;
-termios g_saved_modes;
 Console::Picture g_picture;
 Console::Frame g_frame;
 bool g_bell = false;
+Console::GlyphSet g_glyphs = Console::GlyphSet::kUtf8;
+char g_program_name[32];
+std::size_t g_program_name_length = 0;
 
 Console::KeyDecoder g_decoder;
 Console::KeyQueue g_keys;
 bool g_input_ended = false;
 long long g_last_byte_ms = 0;
 
-struct sigaction g_old_actions[NSIG];
-
 // Shared with the signal handler.
-volatile sig_atomic_t g_raw = 0;             // the terminal is in raw mode
 volatile sig_atomic_t g_waiting = 0;         // inside a wait: signals are left to it
 volatile sig_atomic_t g_break_check = 1;     // mirrors Console::BreakCheck
 volatile sig_atomic_t g_pending_signal = 0;  // an end signal caught during a wait
@@ -92,29 +90,39 @@ void TerminalSize(int& columns, int& rows) {
   }
 }
 
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kEndSignals) sigaddset(&set, sig);
-  sigaddset(&set, SIGWINCH);
-  return set;
-}
+// How a frame is drawn: the small-window notice while the program runs, the
+// top left part of the screen for the last frame.
+enum class Fit { kNoticeWhenSmall, kClip };
 
-// One refresh: one write.  The end signals wait until it is out, so that
+// One refresh: one write.  The handled signals wait until it is out, so that
 // their restore never lands in the middle of a sequence.
-void Show(const Console::Screen& screen) {
+void ShowFitted(const Console::Screen& screen, Fit fit) {
   if (!g_started) return;
-  int columns = 0;
-  int rows = 0;
-  TerminalSize(columns, rows);
-  Console::RenderFrame(screen, columns, rows, g_bell, g_picture, g_frame);
+  if (TerminalSignals::TakeRedraw()) Console::ForgetPicture(g_picture);
+  Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
+  TerminalSize(view.columns, view.rows);
+  if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
+  Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
   g_bell = false;
   if (g_frame.length == 0) return;
-  sigset_t block = HandledSignals();
+  Console::LeavingMove leaving;
+  Console::RenderLeavingMove(g_picture, leaving);
+  sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WriteAll(g_frame.bytes, g_frame.length);
+  RawMode::KeepLeavingMove(leaving);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void Show(const Console::Screen& screen) {
+  ShowFitted(screen, Fit::kNoticeWhenSmall);
+}
+
+// True while the terminal shows the small-window notice: the keys typed
+// meanwhile wait in the queue.
+bool HoldingKeys() {
+  return g_picture.valid && g_picture.notice && !g_input_ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -146,39 +154,13 @@ constexpr Ending BySignal(int sig) {
 
 enum class EndingFrom { kProgram, kSignalHandler };
 
-// What the terminal needs when the program ends in a hurry; safe in a
-// signal handler.
-void RestoreModesNow() {
-  ssize_t ignored = ::write(kOutputFd, Console::Escape::kRestoreModes.data(),
-                            Console::Escape::kRestoreModes.size());
-  (void)ignored;
-  if (g_raw) {
-    ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
-    g_raw = 0;
-  }
-}
-
-// The signal's default action, now (also inside its own handler, where it
-// is blocked).
-void RaiseWithDefaultAction(int sig) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(sig);
-}
-
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
   if (from == EndingFrom::kSignalHandler) {
-    RestoreModesNow();
+    RawMode::RestoreNow();
   } else {
     Stop();
   }
-  if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
+  if (ending.signal != 0) TerminalSignals::RaiseWithDefaultAction(ending.signal);
   if (from == EndingFrom::kSignalHandler) ::_exit(ending.exit_code);
   std::exit(ending.exit_code);
 }
@@ -212,34 +194,12 @@ void OnEndSignal(int sig) {
   errno = saved_errno;
 }
 
-void OnCrashSignal(int sig) {
-  RestoreModesNow();
-  ::raise(sig);  // the handler was reset to the default on entry
-}
-
 void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  action.sa_mask = HandledSignals();
-  action.sa_flags = 0;  // no SA_RESTART: a wait must see the signal
-  for (int sig : kEndSignals) ::sigaction(sig, &action, &g_old_actions[sig]);
-  ::sigaction(SIGWINCH, &action, &g_old_actions[SIGWINCH]);
-
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND;
-  for (int sig : kCrashSignals) {
-    // Leave handlers that others installed (sanitizers, debuggers) alone.
-    ::sigaction(sig, nullptr, &g_old_actions[sig]);
-    if (g_old_actions[sig].sa_handler == SIG_DFL) ::sigaction(sig, &crash, nullptr);
-  }
+  TerminalSignals::Install(OnEndSignal);
 }
 
 void RemoveSignalHandlers() {
-  for (int sig : kEndSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
-  ::sigaction(SIGWINCH, &g_old_actions[SIGWINCH], nullptr);
-  for (int sig : kCrashSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  TerminalSignals::Remove();
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +207,7 @@ void RemoveSignalHandlers() {
 
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
-  if (g_resized) {
+  if (g_resized || TerminalSignals::RedrawDue()) {
     g_resized = 0;
     Show(Console::CurrentScreen());
   }
@@ -268,11 +228,11 @@ enum WaitResult { kInputReady, kTimedOut, kInterrupted };
 // passed (-1: no limit) or a signal came.  The check of the signal flags and
 // the wait are one step (pselect), so no signal slips in between.
 WaitResult WaitFor(int timeout_ms, bool for_input) {
-  sigset_t block = HandledSignals();
+  sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_resized && !g_break_key && !g_pending_signal) {
+  if (!g_resized && !TerminalSignals::RedrawDue() && !g_break_key && !g_pending_signal) {
     fd_set readable;
     FD_ZERO(&readable);
     if (for_input) FD_SET(kInputFd, &readable);
@@ -331,13 +291,19 @@ int SettleSilence() {
   return limit - static_cast<int>(silence);
 }
 
+// Room in the queue for what one read may bring.
+bool QueueHasRoom() {
+  return Console::kKeyQueueSize - g_keys.count >= 2 * kReadChunk;
+}
+
 int WaitKey() {
   for (;;) {
-    if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
+    if (Console::HasKeys(g_keys) && !HoldingKeys()) return Console::PopKey(g_keys);
     if (g_input_ended) return KeyCode::kEsc;
     int timeout = SettleSilence();
-    if (Console::HasKeys(g_keys)) continue;
-    if (WaitFor(timeout, true) == kInputReady) ReadInput();
+    if (Console::HasKeys(g_keys) && !HoldingKeys()) continue;
+    bool read = QueueHasRoom();
+    if (WaitFor(read ? timeout : -1, read) == kInputReady) ReadInput();
   }
 }
 
@@ -347,6 +313,7 @@ int PeekKey() {
     ReadInput();
   }
   if (!Console::HasKeys(g_keys) && !g_input_ended) SettleSilence();
+  if (HoldingKeys()) return Console::kNoKey;
   return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
 }
 
@@ -380,26 +347,21 @@ void StopAtExit() {
   Stop();
 }
 
-void EnterRawMode() {
-  if (!::isatty(kInputFd) || ::tcgetattr(kInputFd, &g_saved_modes) != 0) return;
-  termios raw = g_saved_modes;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(kInputFd, TCSADRAIN, &raw) == 0) g_raw = 1;
-}
-
 }  // namespace
 
-void Start() {
+void Start(std::string_view program_name) {
   if (g_started) return;
+  g_program_name_length = 0;
+  for (char c : program_name.substr(0, sizeof g_program_name))
+    g_program_name[g_program_name_length++] = c;
+  g_glyphs = Console::TerminalGlyphSet();
+  TerminalSignals::TakeRedraw();
   Console::ResetKeyDecoder(g_decoder);
   Console::ClearKeys(g_keys);
   g_input_ended = false;
   g_bell = false;
   Console::ForgetPicture(g_picture);
-  EnterRawMode();
+  RawMode::Enter();
   InstallSignalHandlers();
   if (!g_exit_hook_registered) {
     std::atexit(StopAtExit);
@@ -412,13 +374,11 @@ void Start() {
 
 void Stop() {
   if (!g_started) return;
-  Show(Console::CurrentScreen());
+  ShowFitted(Console::CurrentScreen(), Fit::kClip);
+  RawMode::WriteLeavingMove();
   g_started = false;
   Console::DropEnd();
-  if (g_raw) {
-    ::tcsetattr(kInputFd, TCSADRAIN, &g_saved_modes);
-    g_raw = 0;
-  }
+  RawMode::Leave();
   RemoveSignalHandlers();
 }
 

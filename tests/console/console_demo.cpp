@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   bool break_on = argc > 1 && std::strcmp(argv[1], "break-on") == 0;
   bool error_mode = argc > 1 && std::strcmp(argv[1], "error") == 0;
 
-  Terminal::Start();
+  Terminal::Start("DEMO");
   if (!break_on) Console::SetBreakCheck(false);
   unsigned char saved = Console::GetAttribute();
   Console::SetForeground(14);

@@ -161,4 +161,96 @@ TEST_F(FrameRender, SmallTerminalShowsTheTopLeftAndResizeRedrawsAll) {
   EXPECT_EQ(renderer.Grid().CursorRow(), 24);
 }
 
+// Renders into a grid through a view that names the program, as the terminal
+// end does while the program runs.
+std::string FrameFor(const Console::TerminalView& view, AnsiGrid& grid, Console::Picture& picture) {
+  auto frame = std::make_unique<Console::Frame>();
+  Console::RenderFrame(Console::CurrentScreen(), view, false, picture, *frame);
+  std::string bytes(frame->bytes, frame->length);
+  grid.Feed(bytes);
+  return bytes;
+}
+
+TEST_F(FrameRender, SmallWindowShowsTheCentredNoticeThenTheScreenAgain) {
+  Console::MoveCursor(3, 2);
+  Console::WriteText("screen text");
+  auto picture = std::make_unique<Console::Picture>();
+  Console::ForgetPicture(*picture);
+  AnsiGrid grid(60, 20);
+  Console::TerminalView view{60, 20, Console::GlyphSet::kUtf8, "SIEVO"};
+  FrameFor(view, grid, *picture);
+  const std::string notice = "SIEVO needs a window of at least 80x25 (this one is 60x20).";
+  EXPECT_EQ(grid.TrimmedRow(10), notice);  // 59 characters from column 1 of row 10
+  for (int row = 1; row <= 20; ++row) {
+    if (row != 10) {
+      EXPECT_EQ(grid.TrimmedRow(row), "") << row;
+    }
+  }
+  EXPECT_EQ(FrameFor(view, grid, *picture), "");  // nothing new while it stands
+
+  // Clipped to a narrower window, centred on a taller one.
+  AnsiGrid narrow(30, 7);
+  FrameFor({30, 7, Console::GlyphSet::kUtf8, "SIEVO"}, narrow, *picture);
+  EXPECT_EQ(narrow.TrimmedRow(4), "SIEVO needs a window of at lea");
+  AnsiGrid tall(79, 40);
+  FrameFor({79, 40, Console::GlyphSet::kUtf8, "SIEVO"}, tall, *picture);
+  EXPECT_EQ(tall.RowText(20).substr(0, 11), std::string(10, ' ') + "S");
+
+  // Large enough again: the whole screen, the notice gone.
+  AnsiGrid large(80, 25);
+  FrameFor({80, 25, Console::GlyphSet::kUtf8, "SIEVO"}, large, *picture);
+  EXPECT_EQ(large.TrimmedRow(2), "  screen text");
+  EXPECT_FALSE(large.Contains("needs a window"));
+}
+
+TEST_F(FrameRender, AsciiTerminalIsSentNoByteAbove0x7E) {
+  for (int b = 0; b < 256; ++b) {
+    Console::MoveCursor(b % 80 + 1, b / 80 + 1);
+    Console::WriteText(static_cast<char>(b));
+  }
+  auto picture = std::make_unique<Console::Picture>();
+  Console::ForgetPicture(*picture);
+  AnsiGrid grid(80, 25);
+  std::string bytes = FrameFor({80, 25, Console::GlyphSet::kAscii, "SIEVO"}, grid, *picture);
+  for (unsigned char c : bytes) EXPECT_TRUE(c == 0x1B || (c >= 0x20 && c <= 0x7E)) << int(c);
+  EXPECT_EQ(grid.RowText(2).substr(48, 4), "Cuea");  // bytes 0x80 to 0x83 start at column 49
+}
+
+TEST_F(FrameRender, LeavingPutsTheCursorBelowTheLastRowOfText) {
+  struct Case {
+    int text_row;                   // last row written on (0: none)
+    int cursor_column, cursor_row;  // where the program left its cursor
+    int terminal_rows;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {15, 58, 15, 25, "\x1B[16;1H"},  // in a prompt's field
+      {9, 1, 11, 25, "\x1B[11;1H"},    // already below, at column 1: it stays
+      {20, 5, 21, 25, "\x1B[21;1H"},
+      {25, 10, 25, 25, "\x1B[25;1H\r\n"},  // the last row: a line end scrolls
+      {25, 10, 25, 40, "\x1B[26;1H"},      // a taller terminal has room
+      {20, 5, 3, 20, "\x1B[20;1H\r\n"},    // the last row of a smaller terminal
+  };
+  for (const Case& c : cases) {
+    ConsoleDouble::Start();
+    if (c.text_row > 0) {
+      Console::MoveCursor(1, c.text_row);
+      Console::WriteText("text");
+    }
+    Console::MoveCursor(c.cursor_column, c.cursor_row);
+    Console::LeavingMove move{};
+    std::unique_ptr<Console::Picture> picture = std::make_unique<Console::Picture>();
+    Console::ForgetPicture(*picture);
+    auto frame = std::make_unique<Console::Frame>();
+    Console::RenderFrame(Console::CurrentScreen(), 80, c.terminal_rows, false, *picture, *frame);
+    Console::RenderLeavingMove(*picture, move);
+    EXPECT_EQ(std::string(move.bytes, move.length), c.expected) << c.text_row;
+  }
+  auto nothing = std::make_unique<Console::Picture>();
+  Console::ForgetPicture(*nothing);
+  Console::LeavingMove move{};
+  Console::RenderLeavingMove(*nothing, move);
+  EXPECT_EQ(move.length, 0u);  // nothing drawn: the terminal is left alone
+}
+
 }  // namespace

@@ -51,10 +51,22 @@ TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
 
   EXPECT_GE(screen.Bells(), 1);
   EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
-  // The last screen stays (no alternate screen); the shell goes on at row 11.
-  EXPECT_TRUE(screen.Contains("console demo"));
-  EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");
   ExpectTerminalModesRestored(session);
+}
+
+TEST(TerminalEnd, LastScreenStaysAndTheShellGoesOnBelowItsLastRowOfText) {
+  // The demo leaves its cursor on row 11, above "corner" on row 24: the
+  // cursor goes below the text.
+  PtySession session;
+  ASSERT_TRUE(session.Start(kDemo, {}, "/tmp"));
+  ASSERT_TRUE(session.WaitForText("ready"));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const AnsiGrid& screen = session.Screen();
+  EXPECT_EQ(screen.TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
+  EXPECT_EQ(screen.RowText(24).substr(69, 6), "corner");
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
 }
 
 TEST(TerminalEnd, CtrlCWithBreakCheckingOnEndsWithExitCode255) {
@@ -98,20 +110,27 @@ TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
   ASSERT_TRUE(session.WaitForText("ready"));
   session.Send("e");
   EXPECT_EQ(session.WaitForExit(), 101);
-  EXPECT_NE(session.Output().find("Runtime error 101 at 0020:0000."), std::string::npos);
-  EXPECT_TRUE(session.Screen().Contains("keys: 101"));  // the last screen was drawn first
+  std::size_t report = session.Output().find("Runtime error 101 at 0020:0000.");
+  EXPECT_NE(report, std::string::npos);
+  EXPECT_LT(session.Output().find("keys: 101"), report);  // the last screen was drawn first
   ExpectTerminalModesRestored(session);
 }
 
-TEST(TerminalEnd, SmallTerminalIsClippedAndRedrawnWhenItGrows) {
+TEST(TerminalEnd, SmallTerminalShowsTheNoticeAndHoldsTheKeysUntilItGrows) {
   PtySession session;
   ASSERT_TRUE(session.Start(kDemo, {}, "/tmp", 40, 10));
-  ASSERT_TRUE(session.WaitForText("ready"));
-  EXPECT_FALSE(session.Screen().Contains("corner"));
+  ASSERT_TRUE(session.WaitForText("DEMO needs a window of at least 80x25 (t"))
+      << session.Screen().Dump();
+  EXPECT_FALSE(session.Screen().Contains("ready"));
   EXPECT_TRUE(session.Screen().UnknownSequences().empty());
+  session.Send("xy");
+  session.WaitForQuiet();
+  EXPECT_FALSE(session.Screen().Contains("keys"));  // held, not acted on
   session.Resize(80, 25);
-  ASSERT_TRUE(session.WaitForText("corner")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText("keys: 120 121")) << session.Screen().Dump();
   EXPECT_EQ(session.Screen().TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
+  EXPECT_TRUE(session.Screen().Contains("corner"));
+  EXPECT_FALSE(session.Screen().Contains("needs a window"));
   session.Send("q");
   EXPECT_EQ(session.WaitForExit(), 0);
 }

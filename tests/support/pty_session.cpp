@@ -42,11 +42,23 @@ bool PtySession::Launch(const std::vector<std::string>& argv, const std::string&
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  pid_t pid = ::forkpty(&master_, nullptr, nullptr, &size);
+  // A new terminal's own modes, kept to compare with those it has at the end.
+  int probe_master = -1;
+  int probe_slave = -1;
+  if (::openpty(&probe_master, &probe_slave, nullptr, nullptr, &size) != 0) return false;
+  bool probed = ::tcgetattr(probe_slave, &modes_before_) == 0;
+  ::close(probe_slave);
+  ::close(probe_master);
+  if (!probed) return false;
+  pid_t pid = ::forkpty(&master_, nullptr, &modes_before_, &size);
   if (pid < 0) return false;
   if (pid == 0) {
     if (::chdir(working_dir.c_str()) != 0) ::_exit(126);
     ::setenv("TERM", "xterm", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::setenv("LANG", "C.UTF-8", 1);
+    for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
     ::execv(args[0], args.data());
     ::_exit(127);
   }
@@ -74,6 +86,20 @@ bool PtySession::StartThenShowModes(const std::string& program,
 bool PtySession::StartShell(const std::string& command, const std::string& working_dir, int columns,
                             int rows) {
   return Launch({"/bin/sh", "-c", command}, working_dir, columns, rows);
+}
+
+pid_t PtySession::ForegroundGroup() const {
+  return master_ >= 0 ? ::tcgetpgrp(master_) : -1;
+}
+
+void PtySession::SetEnvironment(const std::string& name, const std::string& value) {
+  environment_.emplace_back(name, value);
+}
+
+bool PtySession::ModesAfter(termios& modes) const {
+  if (!have_modes_after_) return false;
+  modes = modes_after_;
+  return true;
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -150,6 +176,8 @@ int PtySession::WaitForExit(int timeout_ms) {
     pid_t done = ::waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
+      // The master reads and sets the modes of the terminal's other side.
+      have_modes_after_ = ::tcgetattr(master_, &modes_after_) == 0;
       if (WIFEXITED(status)) return WEXITSTATUS(status);
       if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
       return -1;

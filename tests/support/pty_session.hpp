@@ -11,12 +11,14 @@
 //   EXPECT_TRUE(session.ModeSet("icanon"));   // raw mode was undone
 //
 // The program is the session leader of the new terminal (stdin, stdout and
-// stderr are the terminal); TERM is "xterm".  A session that is still
+// stderr are the terminal); TERM is "xterm" and the locale C.UTF-8 (LANG,
+// with LC_ALL and LC_CTYPE unset) unless SetEnvironment says otherwise.  A session that is still
 // running when it is destroyed is killed with its process group.
 #ifndef LADLE_TESTS_SUPPORT_PTY_SESSION_HPP
 #define LADLE_TESTS_SUPPORT_PTY_SESSION_HPP
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <string>
 #include <string_view>
@@ -46,6 +48,9 @@ class PtySession {
   bool StartShell(const std::string& command, const std::string& working_dir, int columns = 80,
                   int rows = 25);
 
+  // Sets `name` to `value` in the program's environment (before Start).
+  void SetEnvironment(const std::string& name, const std::string& value);
+
   void Send(std::string_view bytes);
   // The terminal changes size; the program gets SIGWINCH.
   void Resize(int columns, int rows);
@@ -67,10 +72,17 @@ class PtySession {
   // cleared ("-icanon") or not at all.
   bool ModeSet(std::string_view mode) const;
 
+  // The terminal's modes as tcgetattr gave them when the session started,
+  // and after the program ended (WaitForExit); false when not known yet.
+  const termios& ModesBefore() const { return modes_before_; }
+  bool ModesAfter(termios& modes) const;
+
   const AnsiGrid& Screen() const { return grid_; }
   // Every byte the terminal received, from the start.
   const std::string& Output() const { return output_; }
   pid_t Pid() const { return pid_; }
+  // The terminal's foreground process group (the job a shell runs), or -1.
+  pid_t ForegroundGroup() const;
 
  private:
   bool Launch(const std::vector<std::string>& argv, const std::string& working_dir, int columns,
@@ -79,6 +91,10 @@ class PtySession {
   bool ReadSome(int timeout_ms);
 
   int master_ = -1;
+  std::vector<std::pair<std::string, std::string>> environment_;
+  termios modes_before_{};
+  termios modes_after_{};
+  bool have_modes_after_ = false;
   pid_t pid_ = -1;
   bool output_ended_ = false;
   std::string output_;

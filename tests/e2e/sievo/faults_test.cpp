@@ -74,20 +74,32 @@ TEST_F(SievoFaults, SevenByteColourFileEndsWithError100BeforeAnythingIsDrawn) {
 
 TEST_F(SievoFaults, ClosedStandardInputReadsAsEscAtTheFirstPrompt) {
   Put("WORKFILE.TXT", Sample());
-  for (bool closed : {true, false}) {
-    ChildProcess child(SIEVO_BIN, {}, folder_.Path());
-    child.options.close_stdin = closed;  // else /dev/null: an input at its end
-    child.options.timeout_ms = 10000;
-    ChildOutcome outcome = child.Run();
-    EXPECT_FALSE(outcome.timed_out) << "sievo waited on a closed input";
-    EXPECT_EQ(outcome.exit_code, 1) << closed;
-    EXPECT_NE(outcome.out.find("Name of Micro Cookbook(tm) Export File to Convert: "),
+  // Standard input closed, or at its end; the screen is a terminal.
+  for (const char* input : {"<&-", "</dev/null"}) {
+    PtySession session;
+    ASSERT_TRUE(session.StartShell("'" + std::string(SIEVO_BIN) + "' " + input, folder_.Path()));
+    EXPECT_EQ(session.WaitForExit(10000), 1) << input << "\n" << session.Screen().Dump();
+    EXPECT_NE(session.Output().find("Name of Micro Cookbook(tm) Export File to Convert: "),
               std::string::npos)
         << "the first prompt was drawn";
-    EXPECT_EQ(outcome.out.find("Name of Ladlewright(tm) Import File"), std::string::npos);
+    EXPECT_EQ(session.Output().find("Name of Ladlewright(tm) Import File"), std::string::npos);
     EXPECT_FALSE(Has("IMPORT.TXT"));
     EXPECT_EQ(Get("WORKFILE.TXT"), Sample());
   }
+}
+
+TEST_F(SievoFaults, StandardOutputThatIsNoTerminalIsRefusedWithExitCodeOne) {
+  Put("WORKFILE.TXT", Sample());
+  Put("keys", "\r\r\r");  // keys from a file are fine; the screen is what cannot go
+  ChildProcess child(SIEVO_BIN, {}, folder_.Path());
+  child.options.stdin_path = Path("keys");
+  ChildOutcome outcome = child.Run();
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "sievo: standard output is not a terminal; to convert without a screen: sievo "
+            "EXPORTFILE IMPORTFILE\n");
+  EXPECT_FALSE(Has("IMPORT.TXT"));
 }
 
 // The process whose parent is `parent`, or -1.

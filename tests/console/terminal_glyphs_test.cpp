@@ -1,0 +1,77 @@
+// The glyphs a terminal is sent: the ASCII stand-ins of a terminal whose
+// locale is not UTF-8, the character set names, and terminal text.
+#include "shared/console/terminal_glyphs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shared/console/cp437.hpp"
+#include "shared/console/terminal_text.hpp"
+
+namespace {
+
+TEST(AsciiStandIns, EveryByteStandsInAsPrintableAsciiAndAsciiAsItself) {
+  for (int b = 0; b < 256; ++b) {
+    char c = Console::AsciiStandIn(static_cast<unsigned char>(b));
+    EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << b;
+    if (b >= 0x20 && b <= 0x7E) {
+      EXPECT_EQ(c, static_cast<char>(b)) << b;
+    }
+    char out[Console::kMaxGlyphBytes];
+    ASSERT_EQ(Console::AppendGlyphIn(Console::GlyphSet::kAscii, static_cast<unsigned char>(b), out),
+              1);
+    EXPECT_EQ(out[0], c);
+  }
+}
+
+TEST(AsciiStandIns, LookAlikesForLettersBoxesAndArrowsElseAQuestionMark) {
+  struct Case {
+    unsigned char byte;
+    char stand_in;
+  };
+  const Case cases[] = {
+      {0x00, ' '}, {0x01, '?'}, {0x07, '*'}, {0x1A, '>'}, {0x1B, '<'}, {0x7F, '?'},
+      {0x80, 'C'}, {0x82, 'e'}, {0x8A, 'e'}, {0x9A, 'U'}, {0x9B, 'c'}, {0xA4, 'n'},
+      {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xC9, '+'}, {0xCD, '='}, {0xDB, '#'},
+      {0xE1, 'B'}, {0xEC, '?'}, {0xF8, 'o'}, {0xFD, '2'}, {0xFF, ' '},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Console::AsciiStandIn(c.byte), c.stand_in) << int(c.byte);
+}
+
+TEST(TerminalGlyphs, Utf8CharacterSetsAreKnownWhateverTheirSpelling) {
+  for (const char* name : {"UTF-8", "utf-8", "UTF8", "utf8", "Utf_8"})
+    EXPECT_TRUE(Console::IsUtf8Codeset(name)) << name;
+  for (const char* name : {"ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-15", "UTF-16", "", "UTF"})
+    EXPECT_FALSE(Console::IsUtf8Codeset(name)) << name;
+  EXPECT_FALSE(Console::IsUtf8Codeset(nullptr));
+}
+
+std::string Shown(Console::GlyphSet set, const std::string& bytes) {
+  std::string out(bytes.size() * Console::kMaxGlyphBytes, '\0');
+  out.resize(Console::TerminalTextInto(set, bytes, out.data()));
+  return out;
+}
+
+TEST(TerminalText, ControlsAndEightBitBytesBecomeGlyphsOnlyLineEndsStay) {
+  const std::string title =
+      "\x1B]0;owned\x07 \x1B[2J Cr\x8Ame \x9B"
+      "2J\n";
+  EXPECT_EQ(Shown(Console::GlyphSet::kUtf8, title),
+            "\u2190]0;owned\u2022 \u2190[2J Cr\u00E8me \u00A2"
+            "2J\n");
+  EXPECT_EQ(Shown(Console::GlyphSet::kAscii, title), "<]0;owned* <[2J Creme c2J\n");
+  EXPECT_EQ(Shown(Console::GlyphSet::kUtf8, "plain text, 1/2 cup"), "plain text, 1/2 cup");
+  for (int b = 0; b < 256; ++b) {
+    std::string one(1, static_cast<char>(b));
+    for (unsigned char c : Shown(Console::GlyphSet::kAscii, one)) {
+      EXPECT_TRUE((c >= 0x20 && c <= 0x7E) || (b == '\n' && c == '\n')) << b;
+    }
+    for (unsigned char c : Shown(Console::GlyphSet::kUtf8, one)) {
+      EXPECT_FALSE(c < 0x20 && b != '\n') << b;  // no C0 control
+      EXPECT_NE(c, 0x7F) << b;
+    }
+  }
+}
+
+}  // namespace

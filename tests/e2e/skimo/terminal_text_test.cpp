@@ -1,0 +1,112 @@
+// skimo's messages on a real pseudo-terminal: titles and file names from
+// the user's files never drive the terminal, whatever bytes they hold, and
+// the same messages to a file stay byte for byte as the export had them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace {
+
+const std::string kSkimo = SKIMO_BIN;
+
+// Titles that would retitle the window, clear the screen (also through the
+// 8-bit control byte 0x9B) and an 8-bit code page 437 title.
+const std::string kTitles[] = {
+    "Soup \x1B]0;owned\x07 One",
+    "Stew \x1B[2J Two",
+    "Pie \x9B"
+    "2J Three",
+    "Cr\x8Ame Br\x96l\x82"
+    "e",
+};
+
+std::string Recipe(const std::string& title) {
+  return "    ***** " + title + " *****\r\n\r\n\r\n    Categories: Desserts\r\n\r\n" +
+         std::string(62, ' ') + "   4\r\n\r\n\r\n\r\n\r\n" +
+         "       1        c     sugar\r\n    DIRECTIONS\r\n    Stir.\r\n    *** Recipe ends\r\n";
+}
+
+class SkimoTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string cc;
+    for (const std::string& title : kTitles) cc += Recipe(title);
+    WriteFile(folder_.Path() + "/in.cc", cc);
+  }
+  WorkFolder folder_{"skimo_terminal"};
+};
+
+// No byte of the run's output drives the terminal: the only sequence is the
+// banner's own clear at the start.
+void ExpectNoRecipeByteDrivesTheTerminal(const std::string& output) {
+  const std::string clear = "\x1B[H\x1B[2J";
+  ASSERT_EQ(output.rfind(clear, 0), 0u) << "the banner clears the screen first";
+  std::string rest = output.substr(clear.size());
+  for (unsigned char byte : rest) {
+    EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    EXPECT_NE(byte, 0x9B);
+  }
+}
+
+TEST_F(SkimoTerminal, TitlesOnATerminalAreGlyphsInAUtf8Locale) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSkimo, {"in.cc", "out.lw"}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectNoRecipeByteDrivesTheTerminal(session.Output());
+  const AnsiGrid& screen = session.Screen();
+  EXPECT_TRUE(screen.Contains("Soup \u2190]0;owned\u2022 One")) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("Stew \u2190[2J Two"));
+  EXPECT_TRUE(screen.Contains("Pie \u00A22J Three"));
+  EXPECT_TRUE(screen.Contains("Cr\u00E8me Br\u00FBl\u00E9e"));
+  EXPECT_TRUE(screen.Contains("End of File!"));
+  EXPECT_TRUE(screen.UnknownSequences().empty());
+}
+
+TEST_F(SkimoTerminal, TitlesOnATerminalArePrintableAsciiUnderLangC) {
+  PtySession session;
+  session.SetEnvironment("LANG", "C");
+  ASSERT_TRUE(session.Start(kSkimo, {"in.cc", "out.lw"}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectNoRecipeByteDrivesTheTerminal(session.Output());
+  for (unsigned char byte : session.Output()) ASSERT_LT(byte, 0x80) << "under LANG=C";
+  EXPECT_TRUE(session.Screen().Contains("Soup <]0;owned* One")) << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("Pie c2J Three"));
+  EXPECT_TRUE(session.Screen().Contains("Creme Brulee"));
+}
+
+TEST_F(SkimoTerminal, TitlesToAFileKeepEveryByteAndTheImportFileIsTheSameEverywhere) {
+  // On the terminal and redirected, under either locale: one import file.
+  PtySession on_terminal;
+  ASSERT_TRUE(on_terminal.Start(kSkimo, {"in.cc", "screen.lw"}, folder_.Path()));
+  EXPECT_EQ(on_terminal.WaitForExit(), 0);
+  PtySession redirected;
+  redirected.SetEnvironment("LANG", "C");
+  ASSERT_TRUE(redirected.StartShell("'" + kSkimo + "' in.cc file.lw > log", folder_.Path()));
+  EXPECT_EQ(redirected.WaitForExit(), 0);
+
+  std::string expected_log;
+  for (const std::string& title : kTitles) expected_log += title + " \n";
+  expected_log += "End of File!\n";
+  EXPECT_EQ(ReadFile(folder_.Path() + "/log"), expected_log);
+  EXPECT_EQ(ReadFile(folder_.Path() + "/screen.lw"), ReadFile(folder_.Path() + "/file.lw"));
+  EXPECT_NE(ReadFile(folder_.Path() + "/file.lw").find(kTitles[0]), std::string::npos);
+}
+
+TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreGlyphs) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSkimo, {"no\x1B[2Jsuch\x07.cc", "out.lw"}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectNoRecipeByteDrivesTheTerminal(session.Output());
+  EXPECT_TRUE(session.Screen().Contains("CC file name (no\u2190[2Jsuch\u2022.cc) invalid!"))
+      << session.Screen().Dump();
+  // To a pipe the name is as given.
+  ChildOutcome piped =
+      ChildProcess(kSkimo, {"no\x1B[2Jsuch\x07.cc", "out.lw"}, folder_.Path()).Run();
+  EXPECT_NE(piped.err.find("CC file name (no\x1B[2Jsuch\x07.cc) invalid!\n"), std::string::npos);
+}
+
+}  // namespace
