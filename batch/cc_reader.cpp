@@ -5,11 +5,11 @@
 
 namespace {
 
-// The current line, read straight into place.
+// The current line, as the reader hands it out (good until the next read).
 struct CcLine {
-  char text[kCcLineLimit];
+  std::string_view text;
   std::size_t length = 0;
-  std::string_view View() const { return std::string_view(text, length); }
+  std::string_view View() const { return text; }
 };
 
 constexpr std::string_view kStartMarker = "***** ";
@@ -53,7 +53,8 @@ void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
 }
 
 void ReadLine(TextReader& input, CcLine& line) {
-  line.length = input.ReadLineInto(line.text, kCcLineLimit);
+  line.text = input.ReadLineView(kCcLineLimit);
+  line.length = line.text.size();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ BEGIN {
   split("|chopped|finely diced|peeled, sliced|room temperature|packed", notes, "|")
   split("flour|brown sugar|unsalted butter|yellow onion|garlic|olive oil|tomatoes|chicken stock|basil leaves|lemon juice", names, "|")
   split("MAIN DISH|dessert|Soup|vegetarian dishes|bbq|Side dish|Breads", cats, "|")
-  seed = 42
+  if (seed == "") seed = 42
   line("REM," q "Generated export for the sievo benchmark" q)
   for (r = 1; written < target; ++r) {
     line("REC," q "Recipe number " r " of the benchmark" q "," q "Test kitchen" q "," q (1 + rnd(12)) q)

@@ -9,7 +9,7 @@ void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, voi
   static ConversionState state;
   SetStartValues(state);
   while (!in.AtEnd()) {
-    in.ReadLine(state.record, kRecordMax);
+    state.record.Assign(in.ReadLineView(kRecordMax));
     DispatchRecord(state, out, on_recipe, context);
   }
   in.Close();

@@ -24,35 +24,27 @@ double DecimalValue(std::string_view text) {
   return digits / scale;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 }  // namespace
 
 double ParseQuantity(std::string_view input, bool& error) {
   error = true;
-  BoundedText<255> copy(input);
-  std::string_view text = copy.View();
+  std::string_view text = input.substr(0, 255);  // the longest text looked at
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return 0;
-
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  std::size_t last = text.find_last_not_of(' ');
-  text = text.substr(first, last - first + 1);
-
-  if (Contains(text, "-/") || Contains(text, "/-")) return 0;
-  if (Contains(text, "-") && !Contains(text, "/")) return 0;
   if (text.front() == '-' || text.front() == '/') return 0;
 
+  // One pass: a "-" without a "/" ends as a separator with no fraction
+  // after it; "-/" and "/-" are rejected as they stand.
   NumberText current, whole, numerator, denominator;
   bool separator = false;
   bool slash = false;
+  char previous = '\0';
   for (char c : text) {
     if ((c >= '0' && c <= '9') || c == '.') {
       current.Append(c);
     } else if (c == '/') {
-      if (slash) return 0;
+      if (slash || previous == '-') return 0;
       numerator = current;
       current.Clear();
       slash = true;
@@ -64,8 +56,8 @@ double ParseQuantity(std::string_view input, bool& error) {
     } else {
       return 0;
     }
+    previous = c;
   }
-
   if (slash) {
     denominator = current;
   } else {

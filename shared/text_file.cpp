@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -17,21 +18,6 @@ int OpenChecked(const char* path, int flags) {
     fd = ::open(path, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// The first CR, LF or Ctrl-Z in [p, stop), or stop.  All three are below 27,
-// so eight bytes at a time are passed over while none of them is.
-const char* FindLineStop(const char* p, const char* stop) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (stop - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;  // a byte below 27
-    p += 8;
-  }
-  while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  return p;
 }
 
 }  // namespace
@@ -107,10 +93,6 @@ int TextReader::Peek() {
   return c;
 }
 
-bool TextReader::AtEnd() {
-  return Peek() < 0;
-}
-
 std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
   std::size_t n = 0;
   for (;;) {
@@ -136,6 +118,24 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
     if (cr && Peek() == '\n') ++pos_;
     return n;
   }
+}
+
+std::string_view TextReader::ReadLineView(std::size_t limit) {
+  if (limit > kViewLimit) limit = kViewLimit;
+  if (!ctrl_z_ && pos_ < end_) {
+    const char* start = data_ + pos_;
+    const char* stop = data_ + end_;
+    const char* p = FindLineStop(start, stop);
+    // The line end and one byte after it (the LF of a CR LF, or the next
+    // line) in this block: no refill can come before the next read.
+    const char* after = p + (p + 1 < stop && p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+    if (p < stop && *p != kCtrlZ && after < stop) {
+      pos_ = static_cast<std::size_t>(after - data_);
+      std::size_t length = static_cast<std::size_t>(p - start);
+      return std::string_view(start, length < limit ? length : limit);
+    }
+  }
+  return std::string_view(line_, ReadLineInto(line_, limit));
 }
 
 void TextReader::Close() {
@@ -207,7 +207,7 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
   return 0;
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::WriteThroughFlushes(std::string_view text) {
   while (!text.empty()) {
     if (used_ == sizeof buffer_) Flush();
     std::size_t room = sizeof buffer_ - used_;
@@ -216,17 +216,6 @@ void TextWriter::Write(std::string_view text) {
     used_ += n;
     text.remove_prefix(n);
   }
-}
-
-void TextWriter::Write(char c) {
-  if (used_ == sizeof buffer_) Flush();
-  buffer_[used_++] = c;
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  if (line_end_ == LineEnd::kCrLf) Write('\r');
-  Write('\n');
 }
 
 bool TextWriter::FlushQuietly() {

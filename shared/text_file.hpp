@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,10 @@ class TextReader {
   bool IsOpen() const { return fd_ >= 0 || memory_; }
 
   // True at the physical end of the data or at a Ctrl-Z.
-  bool AtEnd();
+  bool AtEnd() {
+    if (!ctrl_z_ && pos_ < end_ && data_[pos_] != kCtrlZ) return false;  // the common case
+    return Peek() < 0;
+  }
 
   // Reads the next line into `line`, keeping at most `limit` characters
   // (never more than the line can hold).
@@ -55,6 +59,13 @@ class TextReader {
 
   // Reads up to `limit` characters of the next line into `out`; returns how many.
   std::size_t ReadLineInto(char* out, std::size_t limit);
+
+  // The next line, at most `limit` characters of it (never more than
+  // kViewLimit).  The view stays good until the next read of a line; AtEnd
+  // leaves it alone.  A line that lies inside the current block, with the
+  // first byte after its end, is handed out in place; any other is copied.
+  static constexpr std::size_t kViewLimit = 256;
+  std::string_view ReadLineView(std::size_t limit);
 
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
   void Close();
@@ -72,6 +83,7 @@ class TextReader {
   const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  char line_[kViewLimit];  // a line ReadLineView cannot hand out in place
   char buffer_[1 << 16];
 };
 
@@ -99,10 +111,21 @@ class TextWriter {
   void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
 
-  void Write(std::string_view text);
-  void Write(char c);
+  void Write(std::string_view text) {
+    if (text.size() > sizeof buffer_ - used_) return WriteThroughFlushes(text);
+    if (!text.empty()) std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void Write(char c) {
+    if (used_ == sizeof buffer_) Flush();
+    buffer_[used_++] = c;
+  }
   // `text` and a line end.
-  void WriteLine(std::string_view text = std::string_view());
+  void WriteLine(std::string_view text = std::string_view()) {
+    Write(text);
+    if (line_end_ == LineEnd::kCrLf) Write('\r');
+    Write('\n');
+  }
 
   // Hands the buffer to the file; a failure is a run-time error.
   void Flush();
@@ -114,6 +137,7 @@ class TextWriter {
  private:
   int OpenPath(const char* path, int flags, LineEnd line_end);  // 0 or errno
   int WriteOut(const char* data, std::size_t size);             // 0 or errno
+  void WriteThroughFlushes(std::string_view text);              // more than the room left
 
   int fd_ = -1;
   bool owns_fd_ = false;

@@ -80,6 +80,56 @@ TEST(TextReader, ReadsLinesAcrossBufferBoundariesFromAFile) {
   EXPECT_EQ(count, 20000);
 }
 
+// Every line of `bytes` read through ReadLineView, each taken after the
+// AtEnd that follows it (the view must survive that look ahead).
+Lines ViewsFromFile(const std::string& bytes, std::size_t limit) {
+  char path[] = "/tmp/text_file_test_XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  TextReader reader;
+  EXPECT_EQ(reader.Open(path), 0);
+  Lines lines;
+  while (!reader.AtEnd()) {
+    std::string_view line = reader.ReadLineView(limit);
+    reader.AtEnd();
+    lines.emplace_back(line);
+  }
+  reader.Close();
+  unlink(path);
+  return lines;
+}
+
+TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
+  constexpr std::size_t kBlock = 1 << 16;
+  for (std::string_view end : {"\r\n", "\n", "\r", "\x1A", "\n\r", "\r\r\n"}) {
+    for (std::size_t edge : {kBlock, 2 * kBlock}) {
+      for (int shift = -4; shift <= 4; ++shift) {
+        // Short lines up to the edge, then one whose end falls at edge + shift.
+        std::string bytes;
+        while (bytes.size() + 40 < edge)
+          bytes += std::string(30, 'a' + bytes.size() % 26) += "\r\n";
+        std::size_t fill = edge + static_cast<std::size_t>(shift) - bytes.size();
+        bytes += std::string(fill, 'z');
+        bytes += end;
+        bytes += "after\r\n" + std::string(300, 'y') + "\r\nlast";
+        for (std::size_t limit : {std::size_t{80}, TextReader::kViewLimit}) {
+          TextReader memory;
+          memory.OpenMemory(bytes);
+          Lines expected;
+          while (!memory.AtEnd()) expected.emplace_back(memory.ReadLineView(limit));
+          if (limit <= 100) {
+            EXPECT_EQ(expected, ReadAll(bytes, limit));
+          }
+          EXPECT_EQ(ViewsFromFile(bytes, limit), expected)
+              << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift;
+        }
+      }
+    }
+  }
+}
+
 TEST(TextReader, RefusesFoldersAndMissingFiles) {
   TextReader reader;
   EXPECT_NE(reader.Open("/tmp"), 0);

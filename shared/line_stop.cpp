@@ -1,0 +1,54 @@
+#include "shared/line_stop.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+bool IsStop(char c) {
+  return c == '\r' || c == '\n' || c == kCtrlZ;
+}
+
+}  // namespace
+
+const char* FindLineStopPlain(const char* p, const char* stop) {
+  // Eight bytes at a time while none of them is below 27 (all three stops are).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (stop - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;
+    p += 8;
+  }
+  while (p < stop && !IsStop(*p)) ++p;
+  return p;
+}
+
+#if defined(__SSE2__) && defined(__GNUC__)
+const char* FindLineStop(const char* p, const char* stop) {
+  // Sixteen bytes at a time, each compared with the three stops.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
+  while (stop - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                 _mm_cmpeq_epi8(bytes, ctrl_z));
+    int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+  return FindLineStopPlain(p, stop);
+}
+#else
+const char* FindLineStop(const char* p, const char* stop) {
+  return FindLineStopPlain(p, stop);
+}
+#endif
