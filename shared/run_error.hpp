@@ -55,6 +55,12 @@ void SetRunErrorCleanup(void (*cleanup)());
 // and ends the process with `number` as its exit code.
 [[noreturn]] void ReportRunError(int number, std::uint32_t place);
 
+// Another way the report is told (on standard error, see error_reasons.hpp):
+// given the report's text without its line end, its number and the errno
+// value when the report began.  It gives true when the report must stay off
+// standard output, which then carries other data.  One hook.
+void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int errno_value));
+
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.
 void SetStandardOutputFlush(void (*flush)());

@@ -32,6 +32,16 @@ TextReader::~TextReader() {
 int TextReader::Open(const char* path) {
   int fd = OpenChecked(path, O_RDONLY);
   if (fd < 0) return errno;
+  return Adopt(fd);
+}
+
+int TextReader::OpenDescriptor(int fd) {
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno;
+  return Adopt(copy);
+}
+
+int TextReader::Adopt(int fd) {
   struct stat st;
   int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   if (err != 0) {

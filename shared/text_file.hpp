@@ -35,6 +35,9 @@ class TextReader {
   // Opens `path` for reading.  Returns 0 or the errno of the failure; a
   // folder does not open (EISDIR).
   int Open(const char* path);
+  // Reads a copy of the open descriptor `fd` (standard input, say).
+  // Returns 0 or the errno of the failure, as Open does.
+  int OpenDescriptor(int fd);
   // Reads from `bytes`, which must outlive the reader.
   void OpenMemory(std::string_view bytes);
   bool IsOpen() const { return fd_ >= 0 || memory_; }
@@ -71,6 +74,7 @@ class TextReader {
   // Next byte without taking it, or -1 at the physical end.
   int Peek();
   bool Refill();
+  int Adopt(int fd);  // 0 or errno; closes `fd` on failure
 
   int fd_ = -1;
   bool memory_ = false;
