@@ -10,7 +10,10 @@
 #include "batch/cc_reader.hpp"
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
+#include "batch/skimo_options.hpp"
+#include "shared/command_line.hpp"
 #include "shared/console/terminal_text.hpp"
+#include "shared/error_reasons.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
@@ -19,6 +22,8 @@
 namespace {
 
 constexpr std::uint32_t kPlaceStandardOutput = ErrorPlace::kBatchMain + 1;
+
+constexpr std::string_view kCategoryLineError = "Error at category line, processing terminated!";
 
 constexpr std::string_view kBanner[] = {
     "",
@@ -72,16 +77,31 @@ void WriteNameError(std::string_view which, std::string_view name) {
 }
 
 bool OpenInputFile(const char* name) {
-  if (g_input.Open(name) == 0) return true;
+  int failure = IsStandardStreamName(name) ? g_input.OpenDescriptor(0) : g_input.Open(name);
+  if (failure == 0) return true;
   WriteNameError("CC", name);
+  ErrorReasons::WriteSystemReason(name, failure);
   return false;
 }
 
 // Creating the import file over the input would empty the input before it is
-// read, so that name is refused like one that cannot be created.
+// read, so that name is refused like one that cannot be created; so is "-":
+// standard output carries the titles.
 bool CreateImportFile(const char* input_name, const char* name) {
-  if (!SameFile(input_name, name) && g_import_file.Create(name, LineEnd::kCrLf) == 0) return true;
+  if (IsStandardStreamName(name)) {
+    WriteNameError("LW", name);
+    ErrorReasons::WriteReason(name, kImportFileNotStandardOutput);
+    return false;
+  }
+  if (SameFile(PathToCompare(input_name, "/dev/stdin"), name)) {
+    WriteNameError("LW", name);
+    ErrorReasons::WriteReason(name, "is the input file");
+    return false;
+  }
+  int failure = g_import_file.Create(name, LineEnd::kCrLf);
+  if (failure == 0) return true;
   WriteNameError("LW", name);
+  ErrorReasons::WriteSystemReason(name, failure);
   return false;
 }
 
@@ -91,12 +111,18 @@ int RunSkimo(int argc, const char* const* argv) {
   CatchInterrupt();
   // Checked now, before any file can take its place.
   bool standard_output_open = ::fcntl(1, F_GETFD) != -1;
+  ErrorReasons::Start("skimo");
+  SkimoOptions options;
+  int exit_code = 1;
+  if (!ReadSkimoOptions(argc, argv, options, exit_code)) return exit_code;
 
-  StreamConsole::ClearScreen();
-  for (std::string_view line : kBanner) WriteConsoleLine(line);
+  if (!options.quiet) {
+    StreamConsole::ClearScreen();
+    for (std::string_view line : kBanner) WriteConsoleLine(line);
+  }
 
-  const char* input_name = argc > 1 ? argv[1] : "";
-  const char* import_name = argc > 2 ? argv[2] : "";
+  const char* input_name = options.input_name;
+  const char* import_name = options.import_name;
   if (*input_name == '\0' || *import_name == '\0' || std::string_view(input_name) == "?") {
     for (std::string_view line : kUsage) WriteConsoleLine(line);
     return 1;
@@ -105,11 +131,13 @@ int RunSkimo(int argc, const char* const* argv) {
   if (!OpenInputFile(input_name)) return 1;
   if (!CreateImportFile(input_name, import_name)) return 1;
 
-  StreamConsole::WriteText("Converting ");
-  StreamConsole::WriteText(input_name);
-  StreamConsole::WriteText(" -----> ");
-  WriteConsoleLine(import_name);
-  WriteConsoleLine("");
+  if (!options.quiet) {
+    StreamConsole::WriteText("Converting ");
+    StreamConsole::WriteText(input_name);
+    StreamConsole::WriteText(" -----> ");
+    WriteConsoleLine(import_name);
+    WriteConsoleLine("");
+  }
 
   // From here on every message goes to standard output.
   if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
@@ -117,7 +145,9 @@ int RunSkimo(int argc, const char* const* argv) {
   if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
-  return ConvertCcExport(g_input, g_import_file, g_messages);
+  exit_code = ConvertCcExport(g_input, g_import_file, g_messages);
+  if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
+  return exit_code;
 }
 
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages) {
@@ -132,7 +162,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
     ReadOutcome outcome = ReadNextRecipe(input, recipe, messages);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
-      messages.WriteLine("Error at category line, processing terminated!");
+      messages.WriteLine(kCategoryLineError);
       exit_code = 1;
       break;
     }

@@ -13,8 +13,9 @@
 
 #include "shared/text_file.hpp"
 
-// Runs the whole conversion and gives the exit code: 0 after "End of File!",
-// 1 after the usage text, a file-name error or a bad category line.  A failed
+// Reads the options (skimo_options.hpp), runs the whole conversion and gives
+// the exit code: 0 after "End of File!" (or --help, --version), 1 after the
+// usage text, an unknown option, a file-name error or a bad category line.  A failed
 // file operation ends the process with the run-time error report; Ctrl-C
 // ends it with 255.
 int RunSkimo(int argc, const char* const* argv);

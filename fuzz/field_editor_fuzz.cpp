@@ -22,6 +22,7 @@
 // outside the field as it was.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,11 @@ struct Keyboard {
 Keyboard g_keyboard;
 Field g_field;
 FieldText* g_text = nullptr;
+
+// The screen checks run at every key: they are left out of the coverage
+// that steers the fuzzer, whose loops they would only slow down without
+// adding anything to find.
+#define NOT_STEERING __attribute__((no_sanitize("coverage")))
 
 bool IsScanCode(int code) {
   for (int scan : {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight,
@@ -109,7 +115,7 @@ int Position() {
   return Console::CursorColumn() - g_field.column + 1;
 }
 
-void CheckField() {
+NOT_STEERING void CheckField() {
   const Console::Screen& screen = Console::CurrentScreen();
   FieldText& text = *g_text;
   Require(Console::CursorRow() == g_field.row, "cursor left the field's row");
@@ -119,14 +125,17 @@ void CheckField() {
   Require(position <= static_cast<int>(text.Length()) + 1, "edit position past the text's end");
   Require(static_cast<int>(text.Length()) <= g_field.width, "text longer than the field",
           text.View());
-  for (int i = 0; i < g_field.width; ++i) {
-    const Console::Cell& cell = Console::CellAt(screen, g_field.column + i, g_field.row);
-    char shown =
-        i < static_cast<int>(text.Length()) ? text.At(static_cast<std::size_t>(i) + 1) : ' ';
-    Require(cell.character == static_cast<unsigned char>(shown), "field does not show the text",
-            text.View());
-    Require(cell.attribute == kRole2Attribute, "field cell not in colour role 2");
+  // The cells the field must show: the text, then blanks, in role 2.
+  Console::Cell shown[Console::kColumns];
+  std::string_view characters = text.View();
+  std::size_t width = static_cast<std::size_t>(g_field.width);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    shown[i] = {static_cast<unsigned char>(characters[i]), kRole2Attribute, false};
   }
+  for (std::size_t i = characters.size(); i < width; ++i) shown[i] = {' ', kRole2Attribute, false};
+  Require(std::memcmp(&Console::CellAt(screen, g_field.column, g_field.row), shown,
+                      width * sizeof *shown) == 0,
+          "field does not show the text, then blanks, in colour role 2", text.View());
 }
 
 void Show(const Console::Screen&) {}
@@ -159,19 +168,48 @@ long long Now() {
 constexpr Console::ConsoleEnd kCheckingEnd = {
     Show, WaitKey, PeekKey, BreakCheckChanged, ToneOn, ToneOff, Pause, Now, Console::ExitProgram};
 
-void CheckOutside() {
-  const Console::Screen& screen = Console::CurrentScreen();
-  for (int row = 1; row <= Console::kRows; ++row) {
-    for (int column = 1; column <= Console::kColumns; ++column) {
-      if (row == g_field.row && column >= g_field.column &&
-          column < g_field.column + g_field.width) {
-        continue;
+// The screen as it stood cleared before the first input: every cell blank in
+// kOutsideAttribute.  Every cell outside the field must still be as here.
+Console::Screen g_cleared;
+bool g_console_ready = false;
+
+NOT_STEERING void CheckOutside() {
+  const Console::Cell* now = &Console::CurrentScreen().cells[0][0];
+  const Console::Cell* cleared = &g_cleared.cells[0][0];
+  constexpr std::size_t kCells = Console::kRows * Console::kColumns;
+  std::size_t first =
+      static_cast<std::size_t>((g_field.row - 1) * Console::kColumns + g_field.column - 1);
+  std::size_t after = first + static_cast<std::size_t>(g_field.width);
+  Require(std::memcmp(now, cleared, first * sizeof *now) == 0 &&
+              std::memcmp(now + after, cleared + after, (kCells - after) * sizeof *now) == 0,
+          "a cell outside the field changed");
+}
+
+// One console for every input: plugged in and cleared once; after an input
+// only the row its field stood on is cleared again, since every other cell
+// was found unchanged.
+void ReadyConsole() {
+  if (!g_console_ready) {
+    Console::UseEnd(kCheckingEnd);
+    Console::SetBreakCheck(false);  // as the interactive converter runs: Ctrl-C is a key
+    Console::SetBackground(1);
+    Console::SetForeground(7);
+    Console::ClearScreen();
+    g_cleared = Console::CurrentScreen();
+    for (int row = 1; row <= Console::kRows; ++row) {
+      for (int column = 1; column <= Console::kColumns; ++column) {
+        const Console::Cell& cell = Console::CellAt(g_cleared, column, row);
+        Require(cell.character == ' ' && cell.attribute == kOutsideAttribute,
+                "the cleared screen is not blank in the outside colours");
       }
-      const Console::Cell& cell = Console::CellAt(screen, column, row);
-      Require(cell.character == ' ' && cell.attribute == kOutsideAttribute,
-              "a cell outside the field changed");
     }
+    g_console_ready = true;
+    return;
   }
+  Console::SetBackground(1);
+  Console::SetForeground(7);
+  Console::MoveCursor(1, g_field.row);
+  Console::ClearToLineEnd();
 }
 
 }  // namespace
@@ -179,6 +217,7 @@ void CheckOutside() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (bytes.size() < 4) return 0;
+  ReadyConsole();  // before the new field is taken: clears the last one's row
   // The field fits its row with a cell to spare, where the cursor goes past
   // a full field (the prompts' fields run from column 58 to 77).
   g_field.column = 1 + static_cast<unsigned char>(bytes[0]) % 79;
@@ -199,12 +238,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_keyboard.queued = g_keyboard.taken = 0;
   g_keyboard.ended = false;
   Console::ResetKeyDecoder(g_keyboard.decoder);
-
-  Console::UseEnd(kCheckingEnd);
-  Console::SetBreakCheck(false);  // as the interactive converter runs: Ctrl-C is a key
-  Console::SetBackground(1);
-  Console::SetForeground(7);
-  Console::ClearScreen();
 
   // Again while keys are left, as a prompt asks again after an end key.
   for (int call = 0; call < 1000; ++call) {
@@ -228,6 +261,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckOutside();
     if (g_keyboard.ended && g_keyboard.taken == g_keyboard.queued) break;
   }
-  Console::DropEnd();
   return 0;
 }

@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Builds skimo, converts the bundled sample CC export and shows the import file.
+# Builds the two converters (only them, quietly; compiler errors still show)
+# and runs each on its bundled sample: skimo on samples/recipes.cc, sievo's
+# scripted mode on samples/recipes.mcb.  Shows what each writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/ensure-deps.sh
 dir=${BUILD_DIR:-build}
-"$dir/batch/skimo" samples/recipes.cc "$dir/recipes.lw"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
+cmake --build "$dir" --target skimo sievo -j"$(nproc)" >/dev/null
+
+echo "==== skimo samples/recipes.cc $dir/recipes.lw"
+"$dir/batch/skimo" -q samples/recipes.cc "$dir/recipes.lw"
 echo "---- $dir/recipes.lw ----"
 cat "$dir/recipes.lw"
+echo
+echo "==== sievo samples/recipes.mcb -   (the import file on standard output)"
+"$dir/interactive/sievo" samples/recipes.mcb -
+echo
+echo "On the screen, in a terminal of at least 80x25 (any key, then Enter at both prompts; Esc quits):"
+echo "  mkdir -p /tmp/sievo-try && cp samples/recipes.mcb /tmp/sievo-try/WORKFILE.TXT"
+echo "  (cd /tmp/sievo-try && \"$PWD/$dir/interactive/sievo\")"

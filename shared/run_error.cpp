@@ -12,6 +12,7 @@ namespace {
 
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
+bool (*g_echo)(const std::string&, int, int) = nullptr;
 
 // True when the folder part of `path` exists (or the path has none).
 bool FolderExists(const char* path) {
@@ -64,6 +65,9 @@ std::string RunErrorText(int number, std::uint32_t place) {
 void SetRunErrorCleanup(void (*cleanup)()) {
   g_cleanup = cleanup;
 }
+void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int errno_value)) {
+  g_echo = echo;
+}
 void SetStandardOutputFlush(void (*flush)()) {
   g_flush_stdout = flush;
 }
@@ -73,12 +77,17 @@ void ReportRunError(int number, std::uint32_t place) {
   static bool reporting = false;
   if (!reporting) {
     reporting = true;
+    int cause = errno;
     if (g_cleanup != nullptr) g_cleanup();
     if (g_flush_stdout != nullptr) g_flush_stdout();
     std::fflush(stdout);
-    std::string line = RunErrorText(number, place) + "\n";
-    ssize_t ignored = ::write(1, line.data(), line.size());
-    (void)ignored;
+    std::string text = RunErrorText(number, place);
+    bool off_standard_output = g_echo != nullptr && g_echo(text, number, cause);
+    if (!off_standard_output) {
+      text += "\n";
+      ssize_t ignored = ::write(1, text.data(), text.size());
+      (void)ignored;
+    }
   }
   std::_Exit(number & 0xFF);
 }

@@ -30,6 +30,8 @@ constexpr std::uint32_t kTextReaderRead = 0x0001'0002;
 constexpr std::uint32_t kTextReaderClose = 0x0001'0003;
 constexpr std::uint32_t kTextWriterWrite = 0x0002'0002;
 constexpr std::uint32_t kTextWriterClose = 0x0002'0003;
+constexpr std::uint32_t kAppendFileRead = 0x0002'0004;      // the old end of a file appended to
+constexpr std::uint32_t kAppendFileTruncate = 0x0002'0005;  // its Ctrl-Z marks cut off
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
@@ -52,6 +54,12 @@ void SetRunErrorCleanup(void (*cleanup)());
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
 // and ends the process with `number` as its exit code.
 [[noreturn]] void ReportRunError(int number, std::uint32_t place);
+
+// Another way the report is told (on standard error, see error_reasons.hpp):
+// given the report's text without its line end, its number and the errno
+// value when the report began.  It gives true when the report must stay off
+// standard output, which then carries other data.  One hook.
+void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int errno_value));
 
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/append_file.hpp"
 #include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 
@@ -31,6 +32,16 @@ TextReader::~TextReader() {
 int TextReader::Open(const char* path) {
   int fd = OpenChecked(path, O_RDONLY);
   if (fd < 0) return errno;
+  return Adopt(fd);
+}
+
+int TextReader::OpenDescriptor(int fd) {
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno;
+  return Adopt(copy);
+}
+
+int TextReader::Adopt(int fd) {
   struct stat st;
   int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   if (err != 0) {
@@ -150,7 +161,13 @@ int TextWriter::Create(const char* path, LineEnd line_end) {
 }
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
-  return OpenPath(path, O_WRONLY | O_CREAT | O_APPEND, line_end);
+  bool line_end_first = false;
+  int fd = OpenForAppend(path, &line_end_first);
+  if (fd < 0) return errno;
+  OpenDescriptor(fd, line_end);
+  owns_fd_ = true;
+  if (line_end_first) Write("\r\n");  // the old last line gets its line end
+  return 0;
 }
 
 int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {

@@ -35,6 +35,9 @@ class TextReader {
   // Opens `path` for reading.  Returns 0 or the errno of the failure; a
   // folder does not open (EISDIR).
   int Open(const char* path);
+  // Reads a copy of the open descriptor `fd` (standard input, say).
+  // Returns 0 or the errno of the failure, as Open does.
+  int OpenDescriptor(int fd);
   // Reads from `bytes`, which must outlive the reader.
   void OpenMemory(std::string_view bytes);
   bool IsOpen() const { return fd_ >= 0 || memory_; }
@@ -71,6 +74,7 @@ class TextReader {
   // Next byte without taking it, or -1 at the physical end.
   int Peek();
   bool Refill();
+  int Adopt(int fd);  // 0 or errno; closes `fd` on failure
 
   int fd_ = -1;
   bool memory_ = false;
@@ -94,7 +98,9 @@ class TextWriter {
 
   // Creates `path` new (an existing file is emptied).  Returns 0 or errno.
   int Create(const char* path, LineEnd line_end = LineEnd::kCrLf);
-  // Opens `path` for writing at its end, creating it when missing.
+  // Opens `path` for writing at its end, creating it when missing; Ctrl-Z
+  // marks at the old end are cut off and an unfinished last line gets its
+  // line end first (append_file.hpp).
   int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Writes to an open descriptor (standard output, say); Close leaves it open.
   void OpenDescriptor(int fd, LineEnd line_end);

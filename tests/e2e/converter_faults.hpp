@@ -60,6 +60,21 @@ class ConverterFaults : public testing::TestWithParam<ConverterProfile> {
   WorkFolder folder_{"converter_faults"};
 };
 
+// The line that gives the system's reason after a file-name message:
+// "skimo: NAME: REASON".
+inline std::string ReasonLine(const ConverterProfile& p, const std::string& name,
+                              const std::string& reason) {
+  return std::string(p.name) + ": " + name + ": " + reason + "\n";
+}
+
+// The run-time error report told again on standard error, with its reason,
+// when standard output goes to a file: "skimo: Runtime error 101 at
+// 0002:0002: File too large".
+inline std::string EchoLine(const ConverterProfile& p, const std::string& report,
+                            const std::string& reason) {
+  return std::string(p.name) + ": " + report.substr(0, report.size() - 2) + ": " + reason + "\n";
+}
+
 // Test logs name the profile instead of dumping its bytes.
 inline void PrintTo(const ConverterProfile& profile, std::ostream* os) {
   *os << profile.name;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
@@ -43,7 +44,7 @@ std::string TenMegabytes(const std::string& sample) {
 
 }  // namespace
 
-TEST_P(ConverterFaults, DiskFillingUpMidRunEndsWithTheRunTimeErrorReportOnStandardOutput) {
+TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndTheFileSoFarOnDisk) {
   const ConverterProfile& p = GetParam();
   Put(p.input, p.big);
   ChildProcess child(p.program, {p.input, p.output}, folder_.Path());
@@ -58,19 +59,24 @@ TEST_P(ConverterFaults, DiskFillingUpMidRunEndsWithTheRunTimeErrorReportOnStanda
   if (!p.big_titles.empty()) {
     EXPECT_FALSE(before.empty()) << "titles read so far come first";
   }
-  EXPECT_EQ(outcome.err, p.console(p.input, p.output));
-  EXPECT_LE(Get(p.output).size(), 4096u);
+  // Standard output went to a file, so standard error says it too.
+  EXPECT_EQ(outcome.err, p.console(p.input, p.output) + EchoLine(p, kReport101, "File too large"));
+  // What the limit let through stays on disk: the whole import file's start.
+  ASSERT_EQ(Run({p.input, "whole.lw"}).exit_code, 0);
+  EXPECT_EQ(Get(p.output), Get("whole.lw").substr(0, 4096));
 }
 
 TEST_P(ConverterFaults, ImportFileThatCannotBeCreatedIsNamed) {
   // sysfs takes no new files, not even from root; a file is no folder.
   const ConverterProfile& p = GetParam();
   Put(p.input, p.sample);
-  for (const std::string& name :
-       {"/sys/" + std::string(p.output), p.input + std::string("/") + p.output}) {
+  const std::string sys_name = "/sys/" + std::string(p.output);
+  const std::string in_file = p.input + std::string("/") + p.output;
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {sys_name, "Permission denied"}, {in_file, "Not a directory"}}) {
     ChildOutcome outcome = Run({p.input, name});
     EXPECT_EQ(outcome.exit_code, 1) << name;
-    EXPECT_EQ(outcome.err, p.output_refused(name));
+    EXPECT_EQ(outcome.err, p.output_refused(name) + ReasonLine(p, name, reason));
     EXPECT_EQ(outcome.out, "");
   }
   EXPECT_EQ(Get(p.input), p.sample);
@@ -94,20 +100,22 @@ TEST_P(ConverterFaults, PermissionBitsRefuseAnInputAndAnImportFolder) {
 
   ChildOutcome outcome = run({locked, p.output});
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.err, p.input_refused(locked));
+  EXPECT_EQ(outcome.err, p.input_refused(locked) + ReasonLine(p, locked, "Permission denied"));
   EXPECT_FALSE(Has(p.output));
 
   const std::string in_ro = std::string("ro/") + p.output;
   outcome = run({p.input, in_ro});
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.err, p.output_refused(in_ro));
+  EXPECT_EQ(outcome.err, p.output_refused(in_ro) + ReasonLine(p, in_ro, "Permission denied"));
   EXPECT_FALSE(Has(in_ro));
 
   // The same user converts where the bits let it, so the refusals above
   // were the bits' doing.
   outcome = run({p.input, p.output});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-  EXPECT_TRUE(Has(p.output));
+  struct stat made;
+  ASSERT_EQ(::stat(Path(p.output).c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, ::geteuid() == 0 ? kUnprivilegedUid : ::geteuid()) << "whose run it was";
 }
 
 TEST_P(ConverterFaults, InputThatNoOneCanOpenCreatesNothingAndLeavesAnImportFileAlone) {
@@ -125,7 +133,7 @@ TEST_P(ConverterFaults, InputThatNoOneCanOpenCreatesNothingAndLeavesAnImportFile
 
   ChildOutcome outcome = Run({name, p.output});
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.err, p.input_refused(name));
+  EXPECT_EQ(outcome.err, p.input_refused(name) + ReasonLine(p, name, "No such device or address"));
   EXPECT_EQ(outcome.out, "");
   EXPECT_FALSE(Has(p.output));
 
@@ -133,7 +141,7 @@ TEST_P(ConverterFaults, InputThatNoOneCanOpenCreatesNothingAndLeavesAnImportFile
   outcome = Run({name, p.output});
   ::close(sock);
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.err, p.input_refused(name));
+  EXPECT_EQ(outcome.err, p.input_refused(name) + ReasonLine(p, name, "No such device or address"));
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(Get(p.output), "keep me");
 }
@@ -145,7 +153,9 @@ TEST_P(ConverterFaults, ReadFailingAfterTheOpenIsARunTimeErrorOnStandardOutput) 
   ChildOutcome outcome = Run({"/proc/self/mem", p.output});
   EXPECT_EQ(outcome.exit_code, 162);
   EXPECT_EQ(outcome.out, kReport162);
-  EXPECT_EQ(outcome.err, p.console("/proc/self/mem", p.output)) << "the report is not on stderr";
+  // The report itself is not on standard error: only the echo with its reason.
+  EXPECT_EQ(outcome.err,
+            p.console("/proc/self/mem", p.output) + EchoLine(p, kReport162, "Input/output error"));
 }
 
 TEST_P(ConverterFaults, PipeWhoseWriterStopsMidRecordEndsLikeAShortFile) {

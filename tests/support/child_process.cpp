@@ -84,7 +84,9 @@ pid_t ChildProcess::Start() {
     ::close(out);
     ::close(err_);
     if (options.file_size_limit >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
+      // The limit's signal as a shell leaves it: a program that does not
+      // ignore it is ended by it.
+      ::signal(SIGXFSZ, SIG_DFL);
       struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
                              static_cast<rlim_t>(options.file_size_limit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);

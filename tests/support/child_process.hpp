@@ -38,7 +38,7 @@ struct ChildOptions {
   std::string stdin_path = "/dev/null";
   bool close_stdin = false;
   std::string stdout_path;    // empty: caught and given back in ChildOutcome::out
-  long file_size_limit = -1;  // bytes; the limit signal is ignored, so writes fail with EFBIG
+  long file_size_limit = -1;  // bytes; its signal (SIGXFSZ) keeps its default action
   int timeout_ms = 20000;
   // When the tests run as root, the child drops to kUnprivilegedUid (no
   // supplementary groups) before it starts the program; the working folder

@@ -179,20 +179,25 @@ TEST_F(SievoInteractive, ExistingImportFileIsOverwrittenOrAppendedToAsAnswered) 
   const std::string old_lines = "old recipe\r\n" + std::string(77, '-') + "\r\n";
   const std::string question =
       "File IMPORT.TXT already exists -- O)verwrite, A)ppend, ESC: ";  // 60 characters
+  // An old file left by DOS: its last line unfinished, a Ctrl-Z after it.
+  const std::string dos_end = "old recipe\x1A";
   struct Case {
     const char* what;
+    const char* folder;
     const char* answer;
     int exit_code;
+    std::string old_file;
     std::string import_file;
   } cases[] = {
-      {"o overwrites", "o", 0, ReadFile(kExpected)},
-      {"a appends", "a", 0, old_lines + ReadFile(kExpected)},
-      {"Esc, then Esc in the field, leaves it alone", "\x1B", 1, old_lines},
+      {"o overwrites", "o", "o", 0, old_lines, ReadFile(kExpected)},
+      {"a appends", "a", "a", 0, old_lines, old_lines + ReadFile(kExpected)},
+      {"a appends after a DOS end", "dos", "a", 0, dos_end, "old recipe\r\n" + ReadFile(kExpected)},
+      {"Esc, then Esc in the field, leaves it alone", "esc", "\x1B", 1, old_lines, old_lines},
   };
   for (const Case& c : cases) {
-    UseFolder(c.answer[0] == 27 ? "esc" : c.answer);
+    UseFolder(c.folder);
     WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
-    WriteFile(Path("IMPORT.TXT"), old_lines);
+    WriteFile(Path("IMPORT.TXT"), c.old_file);
     PtySession session;
     StartToExportPrompt(session);
     const AnsiGrid& screen = session.Screen();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
@@ -22,6 +23,19 @@ class ScriptedMode : public ::testing::Test {
 
   WorkFolder folder_{"sievo_scripted"};
 };
+
+// The line after a file-name message that says why, in the system's words.
+std::string Reason(const std::string& name, const std::string& reason) {
+  return "sievo: " + name + ": " + reason + "\n";
+}
+
+const std::string kUsage =
+    "Usage: sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "       sievo --help\n"
+    "       sievo\n"
+    "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
+    "import file IMPORTFILE, which is created new, or added to with --append.\n"
+    "Without arguments the converter asks for both names on the screen.\n";
 
 const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
 const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
@@ -53,10 +67,13 @@ TEST_F(ScriptedMode, CreatesTheImportFileNewUnlessAppending) {
 
 TEST_F(ScriptedMode, AnExportFileThatDoesNotOpenCreatesNothing) {
   ::mkdir(Path("folder").c_str(), 0755);
-  for (const char* name : {"WORKFILE.TXT", "folder", "no/such/dir/x.mcb"}) {
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"WORKFILE.TXT", "No such file or directory"},
+           {"folder", "Is a directory"},
+           {"no/such/dir/x.mcb", "No such file or directory"}}) {
     ChildOutcome outcome = Run({name, "IMPORT.TXT"});
     EXPECT_EQ(outcome.exit_code, 1) << name;
-    EXPECT_EQ(outcome.err, std::string("File ") + name + " not found\n");
+    EXPECT_EQ(outcome.err, "File " + name + " not found\n" + Reason(name, reason));
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(Exists(Path("IMPORT.TXT"))) << name;
   }
@@ -64,10 +81,13 @@ TEST_F(ScriptedMode, AnExportFileThatDoesNotOpenCreatesNothing) {
 
 TEST_F(ScriptedMode, AnImportFileThatCannotBeCreatedIsNamed) {
   ::mkdir(Path("folder").c_str(), 0755);
-  for (const char* name : {"no/such/dir/IMPORT.TXT", "folder", ""}) {
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"no/such/dir/IMPORT.TXT", "No such file or directory"},
+           {"folder", "Is a directory"},
+           {"", "No such file or directory"}}) {
     ChildOutcome outcome = Run({kSample, name});
     EXPECT_EQ(outcome.exit_code, 1) << name;
-    EXPECT_EQ(outcome.err, std::string("File ") + name + " cannot be created\n");
+    EXPECT_EQ(outcome.err, "File " + name + " cannot be created\n" + Reason(name, reason));
     EXPECT_EQ(outcome.out, "");
   }
 }
@@ -100,23 +120,18 @@ TEST_F(ScriptedMode, HelpGoesToStandardOutputAndWrongArgumentsToStandardError) {
   EXPECT_NE(help.out.find("sievo [--append] EXPORTFILE IMPORTFILE"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
+  // Not two names: the short usage on standard error.
   const std::vector<std::vector<std::string>> wrong = {
-      {"only.mcb"},
-      {"a.mcb", "b.txt", "c.txt"},
-      {"--append", "a.mcb"},
-      {"--append"},
-      {"--bogus", "a.mcb", "b.txt"},
-      {"a.mcb", "--append", "b.txt"},
-      {"--help", "a.mcb"},
-      {"-", "b.txt"},
+      {"only.mcb"}, {"a.mcb", "b.txt", "c.txt"}, {"--append", "a.mcb"}, {"--append"}, {"--"},
   };
   for (const std::vector<std::string>& args : wrong) {
     ChildOutcome outcome = Run(args);
     EXPECT_EQ(outcome.exit_code, 1) << args[0];
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, help.out) << args[0];
+    EXPECT_EQ(outcome.err, kUsage) << args[0];
   }
   EXPECT_FALSE(Exists(Path("b.txt")));
+  EXPECT_FALSE(Exists(Path("c.txt")));
 }
 
 }  // namespace

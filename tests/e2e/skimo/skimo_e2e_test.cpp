@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
@@ -47,6 +48,11 @@ std::string Fixture(const std::string& name) {
 
 std::string Sample() {
   return ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc");
+}
+
+// The line after a file-name message that says why, in the system's words.
+std::string Reason(const std::string& name, const std::string& reason) {
+  return "skimo: " + name + ": " + reason + "\n";
 }
 
 std::string Converting(const std::string& in, const std::string& out) {
@@ -103,10 +109,15 @@ TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
 TEST_F(Skimo, InputThatCannotBeOpenedLeavesTheImportFileAlone) {
   Put("out.lw", "keep me");
   std::filesystem::create_directory(Path("folder.cc"));
-  for (const std::string name : {"/?", "missing.cc", "folder.cc", "nofolder/in.cc"}) {
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"/?", "No such file or directory"},
+           {"missing.cc", "No such file or directory"},
+           {"folder.cc", "Is a directory"},
+           {"nofolder/in.cc", "No such file or directory"}}) {
     ChildOutcome run = Run({name, "out.lw"});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "CC file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(run.err, kBanner + "CC file name (" + name + ") invalid!\n" + Reason(name, reason))
+        << name;
     EXPECT_EQ(run.out, "") << name;
     EXPECT_EQ(Get("out.lw"), "keep me") << name;
   }
@@ -115,10 +126,14 @@ TEST_F(Skimo, InputThatCannotBeOpenedLeavesTheImportFileAlone) {
 TEST_F(Skimo, ImportFileThatCannotBeCreatedIsAnInvalidName) {
   Put("in.cc", "");
   std::filesystem::create_directory(Path("folder.lw"));
-  for (const std::string name : {"nofolder/out.lw", "folder.lw", "in.cc/out.lw"}) {
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"nofolder/out.lw", "No such file or directory"},
+           {"folder.lw", "Is a directory"},
+           {"in.cc/out.lw", "Not a directory"}}) {
     ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n" + Reason(name, reason))
+        << name;
     EXPECT_EQ(run.out, "") << name;
   }
 }
@@ -132,7 +147,9 @@ TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
                                                           folder_.Path() + "/in.cc"}) {
     ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n") << name;
+    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n" +
+                           Reason(name, "is the input file"))
+        << name;
     EXPECT_EQ(Get("in.cc"), sample) << name;
   }
 }

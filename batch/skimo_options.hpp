@@ -1,0 +1,28 @@
+// The command line of skimo:
+//
+//   skimo [-q] CCFILE LWFILE
+//   skimo -h | --help | --version
+//
+// CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
+// carries the recipe titles and warnings.
+#ifndef LADLE_BATCH_SKIMO_OPTIONS_HPP
+#define LADLE_BATCH_SKIMO_OPTIONS_HPP
+
+#include <string_view>
+
+struct SkimoOptions {
+  const char* input_name = "";   // empty when not given
+  const char* import_name = "";  // empty when not given
+  bool quiet = false;            // no screen clear, banner or "Converting" line
+};
+
+// Reads the command line.  Gives true when the run goes on with `options`;
+// false when it is over (help, version or an unknown option answered), with
+// its exit code in `exit_code`.
+bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, int& exit_code);
+
+// The one-line reason why "-" cannot be the import file.
+constexpr std::string_view kImportFileNotStandardOutput =
+    "standard output carries the titles; the import file needs a name";
+
+#endif  // LADLE_BATCH_SKIMO_OPTIONS_HPP

@@ -1,0 +1,50 @@
+#include "interactive/sievo_options.hpp"
+
+#include "shared/command_line.hpp"
+
+namespace {
+
+constexpr unsigned kAppend = 1;
+
+constexpr OptionSpec kOptions[] = {
+    {nullptr, "--append", kAppend},
+};
+
+constexpr std::string_view kHelp =
+    "Usage: sievo\n"
+    "       sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "Convert the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
+    "import file IMPORTFILE.  Without names sievo asks for both on its screens\n"
+    "(a terminal of at least 80x25); with them it converts without any screen\n"
+    "and prints nothing on success.  EXPORTFILE \"-\" reads standard input;\n"
+    "IMPORTFILE \"-\" writes the import file to standard output.\n"
+    "\n"
+    "Options:\n"
+    "      --append   add to IMPORTFILE instead of creating it new\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "      --         end of the options: a name that starts with \"-\" follows\n"
+    "\n"
+    "Exit status:\n"
+    "  0    converted\n"
+    "  1    Esc at a file-name prompt, or no terminal on standard output for the\n"
+    "       screens; an unknown option, wrong arguments or a file name refused\n"
+    "  100  colors.lwf shorter than 8 bytes\n"
+    "  NNN  \"Runtime error NNN at XXXX:XXXX.\": a file operation failed (2 file\n"
+    "       not found, 3 path not found, 5 access denied, 101 disk full,\n"
+    "       150 read-only, 162 I/O error)\n";
+
+constexpr CommandSyntax kSyntax = {"sievo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
+
+}  // namespace
+
+bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, int& exit_code) {
+  CommandLine line;
+  if (!ReadCommandLine(kSyntax, argc, argv, line, exit_code)) return false;
+  options = SievoOptions();
+  if (line.name_count > 0) options.export_name = line.names[0];
+  if (line.name_count > 1) options.import_name = line.names[1];
+  options.name_count = line.name_count;
+  options.append = (line.flags & kAppend) != 0;
+  return true;
+}

@@ -1,0 +1,39 @@
+// The command line of sievo:
+//
+//   sievo                                      the screens (sievo_screens.hpp)
+//   sievo [--append] EXPORTFILE IMPORTFILE     the scripted mode
+//   sievo -h | --help | --version
+//
+// EXPORTFILE "-" reads standard input; IMPORTFILE "-" writes the import file
+// to standard output, which then carries nothing else (not with --append).
+#ifndef LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
+#define LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
+
+#include <string_view>
+
+struct SievoOptions {
+  const char* export_name = "";
+  const char* import_name = "";
+  int name_count = 0;  // names given; the scripted mode takes exactly two
+  bool append = false;
+};
+
+// Reads the command line.  Gives true when the run goes on with `options`;
+// false when it is over (help, version or an unknown option answered), with
+// its exit code in `exit_code`.
+bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, int& exit_code);
+
+// The short usage text for wrong arguments, on standard error.
+constexpr std::string_view kSievoUsage =
+    "Usage: sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "       sievo --help\n"
+    "       sievo\n"
+    "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
+    "import file IMPORTFILE, which is created new, or added to with --append.\n"
+    "Without arguments the converter asks for both names on the screen.\n";
+
+// The one-line reason why "-" cannot be the import file with --append.
+constexpr std::string_view kAppendNotToStandardOutput =
+    "--append adds to a file; standard output is none";
+
+#endif  // LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP

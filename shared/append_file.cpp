@@ -1,0 +1,84 @@
+#include "shared/append_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "shared/run_error.hpp"
+
+namespace {
+
+constexpr char kEndMark = 26;  // Ctrl-Z
+
+int OpenRetrying(const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Reads `size` bytes at `at` into `out`; a failure or a file that got
+// shorter meanwhile is a run-time error.
+void ReadAt(int fd, char* out, std::size_t size, off_t at) {
+  while (size > 0) {
+    ssize_t n = ::pread(fd, out, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead);
+    out += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+}
+
+}  // namespace
+
+int OpenForAppend(const char* path, bool* line_end_first) {
+  *line_end_first = false;
+  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  if (!S_ISREG(st.st_mode) || st.st_size == 0) return fd;
+
+  // The old end is read through a second descriptor on the same file (the
+  // first one stays write-only, so that the file opens exactly as a file to
+  // append to always did).
+  int reader = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  if (reader < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  struct stat read_st;
+  if (::fstat(reader, &read_st) != 0) {
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  }
+  if (read_st.st_dev != st.st_dev || read_st.st_ino != st.st_ino) {
+    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
+  }
+
+  // Back from the end, a block at a time, to the last byte that is no Ctrl-Z.
+  off_t keep = st.st_size;
+  char last = kEndMark;
+  char block[4096];
+  while (keep > 0 && last == kEndMark) {
+    off_t from =
+        keep > static_cast<off_t>(sizeof block) ? keep - static_cast<off_t>(sizeof block) : 0;
+    std::size_t size = static_cast<std::size_t>(keep - from);
+    ReadAt(reader, block, size, from);
+    while (size > 0 && block[size - 1] == kEndMark) --size;
+    keep = from + static_cast<off_t>(size);
+    if (size > 0) last = block[size - 1];
+  }
+  ::close(reader);
+  if (keep < st.st_size) {
+    int failed;
+    do {
+      failed = ::ftruncate(fd, keep);
+    } while (failed != 0 && errno == EINTR);
+    if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+  }
+  *line_end_first = keep > 0 && last != '\r' && last != '\n';
+  return fd;
+}

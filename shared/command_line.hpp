@@ -1,0 +1,61 @@
+// The command line of both converters, read the way Unix tools read theirs.
+//
+// An argument that starts with "-" is an option, except "-" alone (a file
+// name: standard input or output) and everything after "--", which ends the
+// options.  Options and names may come in any order.  Every program knows
+// "-h"/"--help" (its help text on standard output, exit code 0) and
+// "--version" ("NAME 1.0" on standard output, exit code 0); an option it does
+// not know gives
+//
+//   skimo: unknown option '--bogus'
+//   Try 'skimo --help'.
+//
+// on standard error and exit code 1, before anything is opened or created.
+#ifndef LADLE_SHARED_COMMAND_LINE_HPP
+#define LADLE_SHARED_COMMAND_LINE_HPP
+
+#include <cstddef>
+#include <string_view>
+
+// One option of a program besides --help and --version.
+struct OptionSpec {
+  const char* short_name;  // "-q", or nullptr
+  const char* long_name;   // "--quiet"
+  unsigned flag;           // its bit in CommandLine::flags
+};
+
+// What a program's command line may hold.
+struct CommandSyntax {
+  const char* program;  // "skimo"
+  const OptionSpec* options;
+  std::size_t option_count;
+  std::string_view help;  // the text of --help, lines ending with LF
+};
+
+// The command line read.  Names past the first kMaxNames are counted but not kept.
+struct CommandLine {
+  static constexpr int kMaxNames = 3;
+  const char* names[kMaxNames] = {};
+  int name_count = 0;
+  unsigned flags = 0;
+};
+
+// Reads argv[1..argc).  Gives true when the program is to run on `line`;
+// false when --help or --version was answered or an option was unknown, with
+// the exit code in `exit_code`.  The first of --help, --version and an
+// unknown option decides.
+bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* argv,
+                     CommandLine& line, int& exit_code);
+
+// The name standing for standard input or output.
+inline bool IsStandardStreamName(const char* name) {
+  return name[0] == '-' && name[1] == '\0';
+}
+
+// The path a same-file check looks at for `name`: "-" is the stream the
+// program would use (`stream_path`, "/dev/stdin" or "/dev/stdout").
+inline const char* PathToCompare(const char* name, const char* stream_path) {
+  return IsStandardStreamName(name) ? stream_path : name;
+}
+
+#endif  // LADLE_SHARED_COMMAND_LINE_HPP

@@ -1,0 +1,97 @@
+#include "shared/error_reasons.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "shared/run_error.hpp"
+#include "shared/stream_console.hpp"
+
+namespace ErrorReasons {
+namespace {
+
+const char* g_program = "";
+bool g_reports_off_standard_output = false;
+
+// True when a line on standard output may never reach the user's eyes: it
+// goes to a file or a pipe, not to the terminal or where standard error goes.
+bool StandardOutputIsAside() {
+  if (::isatty(1)) return false;
+  struct stat out, err;
+  if (::fstat(1, &out) != 0 || ::fstat(2, &err) != 0) return true;
+  return out.st_dev != err.st_dev || out.st_ino != err.st_ino;
+}
+
+void WriteProgramLine(std::string_view first, std::string_view second = std::string_view(),
+                      std::string_view third = std::string_view()) {
+  StreamConsole::WriteText(g_program);
+  StreamConsole::WriteText(": ");
+  StreamConsole::WriteText(first);
+  StreamConsole::WriteText(second);
+  StreamConsole::WriteText(third, true);
+}
+
+bool EchoRunError(const std::string& report, int number, int errno_value) {
+  if (g_reports_off_standard_output || StandardOutputIsAside()) {
+    std::string_view text = report;
+    if (!text.empty() && text.back() == '.') text.remove_suffix(1);
+    WriteProgramLine(text, ": ", RunErrorReason(number, errno_value));
+  }
+  return g_reports_off_standard_output;
+}
+
+// The error code each report number stands for when the failure left none.
+int ErrnoOfNumber(int number) {
+  switch (number) {
+    case kErrFileNotFound:
+    case kErrPathNotFound:
+      return ENOENT;
+    case kErrTooManyOpenFiles:
+      return EMFILE;
+    case kErrAccessDenied:
+      return EACCES;
+    case kErrInvalidHandle:
+      return EBADF;
+    case kErrDiskFull:
+      return ENOSPC;
+    case kErrWriteProtected:
+      return EROFS;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace
+
+void Start(const char* program) {
+  g_program = program;
+  SetRunErrorEcho(EchoRunError);
+}
+
+void KeepReportsOffStandardOutput() {
+  g_reports_off_standard_output = true;
+}
+
+void WriteReason(const char* name, std::string_view text) {
+  WriteProgramLine(name, ": ", text);
+}
+
+void WriteSystemReason(const char* name, int errno_value) {
+  WriteReason(name, std::strerror(errno_value));
+}
+
+void EchoFailure(std::string_view line) {
+  if (StandardOutputIsAside()) WriteProgramLine(line);
+}
+
+std::string_view RunErrorReason(int number, int errno_value) {
+  if (number == kErrShortRead) return "the file is shorter than its record";
+  bool fits = errno_value != 0 && (RunErrorNumber(errno_value) == number ||
+                                   (number == kErrPathNotFound && errno_value == ENOENT));
+  return std::strerror(fits ? errno_value : ErrnoOfNumber(number));
+}
+
+}  // namespace ErrorReasons

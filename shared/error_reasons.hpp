@@ -1,0 +1,45 @@
+// Why a run failed, in words, on standard error.
+//
+// After a file-name message of a converter comes the system's own text for
+// the error, the program and the name in front:
+//
+//   CC file name (x.cc) invalid!
+//   skimo: x.cc: No such file or directory
+//
+// And when standard output is not a terminal and not the file standard
+// error writes to (a run with ">log", say), a failure that only standard
+// output told of is told on standard error too, in one line: the
+// category-line error, and the run-time error report with its reason
+// ("skimo: Runtime error 101 at 0002:0002: No space left on device").
+#ifndef LADLE_SHARED_ERROR_REASONS_HPP
+#define LADLE_SHARED_ERROR_REASONS_HPP
+
+#include <string_view>
+
+namespace ErrorReasons {
+
+// Names the program in every line below and hooks the echo of the run-time
+// error report (SetRunErrorEcho).  Called once, first thing.
+void Start(const char* program);
+
+// For a run whose standard output carries the import file: the run-time
+// error report is told on standard error only, in the echo's form.
+void KeepReportsOffStandardOutput();
+
+// "PROGRAM: NAME: TEXT" on standard error.
+void WriteReason(const char* name, std::string_view text);
+// The same with the system's text for `errno_value`.
+void WriteSystemReason(const char* name, int errno_value);
+
+// "PROGRAM: LINE" on standard error, when standard output is not a terminal
+// and not the file standard error writes to.
+void EchoFailure(std::string_view line);
+
+// The words for a run-time error: the system's text for `errno_value` when
+// that error gives `number`, otherwise the text of the error `number` stands
+// for.
+std::string_view RunErrorReason(int number, int errno_value);
+
+}  // namespace ErrorReasons
+
+#endif  // LADLE_SHARED_ERROR_REASONS_HPP

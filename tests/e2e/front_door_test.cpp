@@ -1,0 +1,259 @@
+// The command line around the conversion, on the real binaries: --help,
+// --version, unknown options, skimo's quiet mode, "-" for the standard
+// streams, the reasons after the file-name messages and the failure told on
+// standard error when standard output goes to a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/line_diff.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace {
+
+// What one standard stream must hold: these bytes, or bytes that begin with them.
+struct Expect {
+  bool prefix;
+  std::string text;
+};
+Expect Exact(std::string text) {
+  return {false, std::move(text)};
+}
+Expect StartsWith(std::string text) {
+  return {true, std::move(text)};
+}
+
+std::string Fixture(const std::string& name) {
+  return ReadFile(std::string(FIXTURE_DIR) + "/" + name);
+}
+
+const std::string kSkimoBanner =
+    "\nCC to LW File Conversion Utility - v1.0\n     (c) 1994 Quillfen Systems\n\n";
+const std::string kSkimoUsage =
+    "Usage:   SKIMO ccfilename lwfilename\n"
+    "         (Output can be redirected to a file with \">filename\"\n"
+    "\n"
+    "Purpose: Convert one or more recipes in CC Export format into\n"
+    "         the format imported by Ladlewright.\n"
+    "\n"
+    "This program was designed and tested with CC v1.5s and LW v6.20.\n"
+    "May not work with earlier or later versions of CC or LW!  Contact\n"
+    "Quillfen Systems if you need assistance or updates to this program.\n"
+    "\n";
+const std::string kSkimoTitles =
+    "Apple Crumble \nGarlic Bean Soup \n Invalid unit (bx) changed to \"ea\".\n"
+    "      2 ea Vegetable stock cubes\nHerb Omelette \nLemon Shortbread \nEnd of File!\n";
+// The import file of bad_category.cc: the recipe before the damaged one.
+const std::string kToastOnly =
+    "----- Recipe in Ladlewright v6.2 Importable Format\r\n\r\n"
+    "     Title: Toast \r\n"
+    "Categories: Breakfast  \r\n"
+    "  Servings: 1\r\n\r\n"
+    "      2 ea Sl Bread\r\n\r\n"
+    "  Toast the bread.\r\n"
+    "-----\r\n";
+const std::string kSkimoHelp = "Usage: skimo [-q] CCFILE LWFILE\n";
+const std::string kSievoHelp = "Usage: sievo\n       sievo [--append] EXPORTFILE IMPORTFILE\n";
+
+std::string Unknown(const std::string& program, const std::string& option) {
+  return program + ": unknown option '" + option + "'\nTry '" + program + " --help'.\n";
+}
+std::string Converting(const std::string& in, const std::string& out) {
+  return kSkimoBanner + "Converting " + in + " -----> " + out + "\n\n";
+}
+
+struct Case {
+  const char* behaviour;
+  const char* program;
+  std::vector<std::string> args;
+  Expect out;
+  Expect err;
+  int exit_code;
+  std::string stdin_file = "";  // a file of the work folder; empty: /dev/null
+  std::string made = "";        // a file the run writes, with `made_bytes`
+  std::string made_bytes = "";
+  std::string stdout_path = "";  // empty: standard output caught
+  bool close_stdin = false;
+};
+
+std::vector<Case> Cases() {
+  const std::string lw = Fixture("batch/recipes.expected.lw");
+  const std::string txt = Fixture("mcb/recipes.txt");
+  const std::string empty_import = std::string(77, '-') + "\r\n";
+  // clang-format off
+  return {
+      // Help and version answer on standard output and end the run.
+      {"skimo --help shows the usage summary", SKIMO_BIN, {"--help"},
+       StartsWith(kSkimoHelp), Exact(""), 0},
+      {"skimo -h is --help", SKIMO_BIN, {"-h"},
+       StartsWith(kSkimoHelp), Exact(""), 0},
+      {"skimo --help wins over names", SKIMO_BIN, {"in.cc", "new.lw", "--help"},
+       StartsWith(kSkimoHelp), Exact(""), 0},
+      {"skimo --version", SKIMO_BIN, {"--version"},
+       Exact("skimo 1.0\n"), Exact(""), 0},
+      {"skimo --version converts nothing", SKIMO_BIN, {"--version", "in.cc", "new.lw"},
+       Exact("skimo 1.0\n"), Exact(""), 0},
+      {"sievo --help shows the usage summary", SIEVO_BIN, {"--help"},
+       StartsWith(kSievoHelp), Exact(""), 0},
+      {"sievo -h is --help", SIEVO_BIN, {"-h"},
+       StartsWith(kSievoHelp), Exact(""), 0},
+      {"sievo --help wins over names", SIEVO_BIN, {"--help", "in.mcb", "new.txt"},
+       StartsWith(kSievoHelp), Exact(""), 0},
+      {"sievo --version", SIEVO_BIN, {"--version"},
+       Exact("sievo 1.0\n"), Exact(""), 0},
+
+      // An unknown option stops the run before anything is opened.
+      {"skimo unknown long option", SKIMO_BIN, {"--bogus"},
+       Exact(""), Exact(Unknown("skimo", "--bogus")), 1},
+      {"skimo unknown option after the names", SKIMO_BIN, {"in.cc", "new.lw", "--bogus"},
+       Exact(""), Exact(Unknown("skimo", "--bogus")), 1},
+      {"skimo unknown short option", SKIMO_BIN, {"-x", "in.cc", "new.lw"},
+       Exact(""), Exact(Unknown("skimo", "-x")), 1},
+      {"skimo options do not cluster", SKIMO_BIN, {"-qh"},
+       Exact(""), Exact(Unknown("skimo", "-qh")), 1},
+      {"skimo the first of help and unknown decides", SKIMO_BIN, {"--bogus", "--help"},
+       Exact(""), Exact(Unknown("skimo", "--bogus")), 1},
+      {"skimo --append is sievo's", SKIMO_BIN, {"--append", "in.cc", "new.lw"},
+       Exact(""), Exact(Unknown("skimo", "--append")), 1},
+      {"sievo unknown option", SIEVO_BIN, {"in.mcb", "new.txt", "--bogus"},
+       Exact(""), Exact(Unknown("sievo", "--bogus")), 1},
+      {"sievo -q is skimo's", SIEVO_BIN, {"-q", "in.mcb", "new.txt"},
+       Exact(""), Exact(Unknown("sievo", "-q")), 1},
+
+      // skimo's quiet mode: only what standard output carries.
+      {"skimo -q converts without banner or Converting line", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
+       Exact(kSkimoTitles), Exact(""), 0, "", "new.lw", lw},
+      {"skimo --quiet may follow the names", SKIMO_BIN, {"in.cc", "new.lw", "--quiet"},
+       Exact(kSkimoTitles), Exact(""), 0, "", "new.lw", lw},
+      {"skimo -q keeps the usage text", SKIMO_BIN, {"-q", "in.cc"},
+       Exact(""), Exact(kSkimoUsage), 1},
+      {"skimo -q keeps the file-name errors", SKIMO_BIN, {"-q", "missing.cc", "new.lw"},
+       Exact(""),
+       Exact("CC file name (missing.cc) invalid!\n"
+             "skimo: missing.cc: No such file or directory\n"), 1},
+
+      // "-" is standard input (sievo's import file: standard output); "--" ends the options.
+      {"skimo - reads standard input", SKIMO_BIN, {"-", "new.lw"},
+       Exact(kSkimoTitles), Exact(Converting("-", "new.lw")), 0, "in.cc", "new.lw", lw},
+      {"skimo refuses - as its import file", SKIMO_BIN, {"in.cc", "-"},
+       Exact(""),
+       Exact(kSkimoBanner + "LW file name (-) invalid!\n"
+             "skimo: -: standard output carries the titles; the import file needs a name\n"), 1},
+      {"skimo refuses to write over its standard input", SKIMO_BIN, {"-", "in.cc"},
+       Exact(""),
+       Exact(kSkimoBanner + "LW file name (in.cc) invalid!\nskimo: in.cc: is the input file\n"), 1,
+       "in.cc"},
+      {"skimo - on a closed standard input", SKIMO_BIN, {"-", "new.lw"},
+       Exact(""),
+       Exact(kSkimoBanner + "CC file name (-) invalid!\nskimo: -: Bad file descriptor\n"), 1,
+       "", "", "", "", true},
+      {"skimo -- takes a name that starts with -", SKIMO_BIN, {"--", "-in.cc", "new.lw"},
+       Exact(kSkimoTitles), Exact(Converting("-in.cc", "new.lw")), 0, "", "new.lw", lw},
+      {"sievo - reads standard input", SIEVO_BIN, {"-", "new.txt"},
+       Exact(""), Exact(""), 0, "in.mcb", "new.txt", txt},
+      {"sievo - on an empty standard input", SIEVO_BIN, {"-", "new.txt"},
+       Exact(""), Exact(""), 0, "", "new.txt", empty_import},
+      {"sievo writes the import file to standard output", SIEVO_BIN, {"in.mcb", "-"},
+       Exact(txt), Exact(""), 0},
+      {"sievo from standard input to standard output", SIEVO_BIN, {"-", "-"},
+       Exact(txt), Exact(""), 0, "in.mcb"},
+      {"sievo refuses --append to standard output", SIEVO_BIN, {"--append", "in.mcb", "-"},
+       Exact(""),
+       Exact("File - cannot be created\n"
+             "sievo: -: --append adds to a file; standard output is none\n"), 1},
+      {"sievo refuses to write over its standard input", SIEVO_BIN, {"-", "in.mcb"},
+       Exact(""), Exact("File in.mcb is the export file\n"), 1, "in.mcb"},
+      {"sievo -- takes a name that starts with -", SIEVO_BIN, {"--", "-x.mcb", "new.txt"},
+       Exact(""), Exact(""), 0, "", "new.txt", txt},
+      {"sievo options may follow the names", SIEVO_BIN, {"missing.mcb", "--append", "new.txt"},
+       Exact(""),
+       Exact("File missing.mcb not found\nsievo: missing.mcb: No such file or directory\n"), 1},
+
+      // A failure that standard output alone would tell is told on standard error too.
+      {"skimo bad category line echoed", SKIMO_BIN, {"bad.cc", "new.lw"},
+       Exact("Toast \nBroken \nError at category line, processing terminated!\n"),
+       Exact(Converting("bad.cc", "new.lw") +
+             "skimo: Error at category line, processing terminated!\n"), 1,
+       "", "new.lw", kToastOnly},
+      {"skimo full standard output echoed with its reason", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
+       Exact(""), Exact("skimo: Runtime error 101 at 0002:0002: No space left on device\n"), 101,
+       "", "new.lw", lw, "/dev/full"},
+      {"sievo keeps the report off an import file on standard output", SIEVO_BIN, {"in.mcb", "-"},
+       Exact(""), Exact("sievo: Runtime error 101 at 0002:0002: No space left on device\n"), 101,
+       "", "", "", "/dev/full"},
+  };
+  // clang-format on
+}
+
+void Check(const Expect& expect, const std::string& actual, const char* stream,
+           const char* behaviour) {
+  if (expect.prefix) {
+    EXPECT_EQ(actual.compare(0, expect.text.size(), expect.text), 0)
+        << behaviour << ": " << stream << " is\n"
+        << actual;
+  } else {
+    EXPECT_EQ(actual, expect.text) << behaviour << ": " << stream;
+  }
+}
+
+TEST(FrontDoor, EachArgumentListGivesItsStreamsExitCodeAndFiles) {
+  for (const Case& c : Cases()) {
+    WorkFolder folder("front_door");
+    const std::string dir = folder.Path();
+    WriteFile(dir + "/in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
+    WriteFile(dir + "/-in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
+    WriteFile(dir + "/bad.cc", Fixture("batch/bad_category.cc"));
+    WriteFile(dir + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
+    WriteFile(dir + "/-x.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
+
+    ChildProcess child(c.program, c.args, dir);
+    if (!c.stdin_file.empty()) child.options.stdin_path = dir + "/" + c.stdin_file;
+    child.options.close_stdin = c.close_stdin;
+    child.options.stdout_path = c.stdout_path;
+    ChildOutcome outcome = child.Run();
+
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.behaviour;
+    if (c.stdout_path.empty()) Check(c.out, outcome.out, "stdout", c.behaviour);
+    Check(c.err, outcome.err, "stderr", c.behaviour);
+    if (!c.made.empty()) {
+      EXPECT_PRED_FORMAT2(SameBytes, ReadFile(dir + "/" + c.made), c.made_bytes) << c.behaviour;
+    }
+    for (const char* unwanted : {"new.lw", "new.txt"}) {
+      if (c.made != unwanted) {
+        EXPECT_FALSE(Exists(dir + "/" + unwanted)) << c.behaviour;
+      }
+    }
+    EXPECT_EQ(ReadFile(dir + "/in.mcb"), ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"))
+        << c.behaviour;
+    EXPECT_EQ(ReadFile(dir + "/in.cc"), ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"))
+        << c.behaviour;
+  }
+}
+
+TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
+  WorkFolder folder("front_door");
+  WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));
+  ChildOutcome outcome =
+      ChildProcess("/bin/sh", {"-c", std::string("exec ") + SKIMO_BIN + " -q bad.cc new.lw 2>&1"},
+                   folder.Path())
+          .Run();
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.out, "Toast \nBroken \nError at category line, processing terminated!\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(FrontDoor, NoEchoWhenStandardOutputIsTheTerminal) {
+  WorkFolder folder("front_door");
+  WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));
+  PtySession session;
+  ASSERT_TRUE(session.Start(SKIMO_BIN, {"-q", "bad.cc", "new.lw"}, folder.Path()));
+  EXPECT_EQ(session.WaitForExit(), 1);
+  const std::string& shown = session.Output();
+  EXPECT_NE(shown.find("Error at category line"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("skimo: Error at category line"), std::string::npos) << shown;
+}
+
+}  // namespace
