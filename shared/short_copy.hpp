@@ -12,6 +12,7 @@
 // overlap).  The word sizes a `Max` cannot reach are left out.
 template <std::size_t Max>
 inline void CopyShort(char* to, const char* from, std::size_t n) {
+  if (n > Max) n = Max;  // never so; it tells the compiler the bound of the loop
   if constexpr (Max >= 8) {
     if (n >= 8) {
       for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
