@@ -134,8 +134,9 @@ void WriteDirection(ConversionState& state, TextWriter& out) {
   if (state.first_direction) ImportFormat::WriteBlankLine(out);
   state.first_direction = false;
   std::size_t pos = 1;
-  state.direction_text = NextField(state.record, pos);
-  ImportFormat::WriteDirectionLine(out, state.direction_text);
+  // The field cut at the import file's width, written as it stands in the record.
+  ImportFormat::WriteDirectionLine(
+      out, Columns(NextField(state.record, pos), 1, ImportFormat::kDirectionTextMax));
 }
 
 }  // namespace Mcb

@@ -50,7 +50,6 @@ struct ConversionState {
   ImportFormat::UnitCode unit_code;
   BoundedText<20> note_text;
   ImportFormat::IngredientText ingredient_text;
-  ImportFormat::DirectionText direction_text;
   // Set before the first record, cleared by the run's first "REC,".  While it
   // is set no recipe is open: ingredients are not written and categories
   // stay pending.

@@ -25,17 +25,35 @@ constexpr UnitTest kUnitTests[] = {
 constexpr std::size_t kTestCount = sizeof kUnitTests / sizeof kUnitTests[0];
 static_assert(kTestCount <= 32, "one bit for each test text");
 
-// For every byte, the tests whose text begins with it.
-struct FirstByteTable {
-  std::uint32_t tests[256] = {};
-  constexpr FirstByteTable() {
+constexpr std::size_t ShortestTestText() {
+  std::size_t shortest = kUnitTests[0].contains.size();
+  for (const UnitTest& test : kUnitTests) {
+    if (test.contains.size() < shortest) shortest = test.contains.size();
+  }
+  return shortest;
+}
+static_assert(ShortestTestText() >= 2, "a test text is found by its first two characters");
+
+// For every byte, the tests whose text has it first, and those whose text
+// has it second: every test text has at least two characters, so a place
+// where a test can match has both bits.
+struct ByteTables {
+  std::uint32_t first[256] = {};
+  std::uint32_t second[256] = {};
+  constexpr ByteTables() {
     for (std::size_t k = 0; k < kTestCount; ++k) {
-      tests[static_cast<unsigned char>(kUnitTests[k].contains[0])] |= std::uint32_t{1} << k;
+      first[static_cast<unsigned char>(kUnitTests[k].contains[0])] |= std::uint32_t{1} << k;
+      second[static_cast<unsigned char>(kUnitTests[k].contains[1])] |= std::uint32_t{1} << k;
     }
   }
-  constexpr std::uint32_t operator[](unsigned char c) const { return tests[c]; }
 };
-constexpr FirstByteTable kTestsStartingWith;
+constexpr ByteTables kTestsWith;
+
+// The tests that can match at index `at` of `text` (at least two characters on).
+std::uint32_t TestsStartingAt(std::string_view text, std::size_t at) {
+  return kTestsWith.first[static_cast<unsigned char>(text[at])] &
+         kTestsWith.second[static_cast<unsigned char>(text[at + 1])];
+}
 
 // The amount written in front of "oz" ('8-oz', '1.5 oz'), if it is a number.
 void TakeOunceAmount(std::string_view unit_text, double& quantity) {
@@ -54,10 +72,9 @@ std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   // One pass finds every test text the unit holds: bit k stands for
   // kUnitTests[k], and the lowest bit set is the first in the order.
   std::uint32_t found = 0;
-  for (std::size_t at = 0; at < unit_text.size(); ++at) {
+  for (std::size_t at = 0; at + 1 < unit_text.size(); ++at) {
     std::string_view rest = unit_text.substr(at);
-    for (std::uint32_t bits = kTestsStartingWith[static_cast<unsigned char>(rest[0])], k = 0;
-         bits != 0; bits >>= 1, ++k) {
+    for (std::uint32_t bits = TestsStartingAt(unit_text, at), k = 0; bits != 0; bits >>= 1, ++k) {
       if ((bits & 1) != 0 &&
           rest.substr(0, kUnitTests[k].contains.size()) == kUnitTests[k].contains) {
         found |= std::uint32_t{1} << k;

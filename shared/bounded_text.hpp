@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "shared/short_copy.hpp"
+
 template <std::size_t N>
 class BoundedText {
   static_assert(N > 0 && N <= 255, "bounded texts hold 1 to 255 characters");
@@ -23,7 +25,7 @@ class BoundedText {
 
   void Assign(std::string_view s) {
     length_ = s.size() < N ? s.size() : N;
-    if (length_ > 0) std::memcpy(data_, s.data(), length_);
+    CopyShort<N>(data_, s.data(), length_);
   }
   BoundedText& operator=(std::string_view s) {
     Assign(s);
@@ -33,7 +35,7 @@ class BoundedText {
   void Append(std::string_view s) {
     std::size_t room = N - length_;
     std::size_t n = s.size() < room ? s.size() : room;
-    if (n > 0) std::memcpy(data_ + length_, s.data(), n);
+    CopyShort<N>(data_ + length_, s.data(), n);
     length_ += n;
   }
   void Append(char c) {

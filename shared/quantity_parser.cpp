@@ -1,10 +1,17 @@
 #include "shared/quantity_parser.hpp"
 
-#include "shared/bounded_text.hpp"
+#include <cstddef>
 
 namespace {
 
-using NumberText = BoundedText<5>;
+// Of each number only the first five characters count.
+constexpr std::size_t kNumberMax = 5;
+
+// The number that runs from index `from` up to index `to` of `text`.
+std::string_view NumberAt(std::string_view text, std::size_t from, std::size_t to) {
+  std::size_t length = to - from;
+  return text.substr(from, length < kNumberMax ? length : kNumberMax);
+}
 
 // An ordinary decimal number of digits with at most one point ('12', '1.5',
 // '3.', '.25').  An empty text, or one with a second point, is 0.
@@ -35,47 +42,49 @@ double ParseQuantity(std::string_view input, bool& error) {
   if (text.front() == '-' || text.front() == '/') return 0;
 
   // One pass: a "-" without a "/" ends as a separator with no fraction
-  // after it; "-/" and "/-" are rejected as they stand.
-  NumberText current, whole, numerator, denominator;
+  // after it; "-/" and "/-" are rejected as they stand.  Each number is the
+  // run of digits and points since the last separator or slash.
+  std::string_view whole, numerator, denominator;
+  std::size_t number_start = 0;
   bool separator = false;
   bool slash = false;
   char previous = '\0';
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if ((c >= '0' && c <= '9') || c == '.') {
-      current.Append(c);
+      // part of the current number
     } else if (c == '/') {
       if (slash || previous == '-') return 0;
-      numerator = current;
-      current.Clear();
+      numerator = NumberAt(text, number_start, i);
+      number_start = i + 1;
       slash = true;
     } else if (c == ' ' || c == '-') {
       if (slash || separator) return 0;
-      whole = current;
-      current.Clear();
+      whole = NumberAt(text, number_start, i);
+      number_start = i + 1;
       separator = true;
     } else {
       return 0;
     }
     previous = c;
   }
+  std::string_view last = NumberAt(text, number_start, text.size());
   if (slash) {
-    denominator = current;
+    denominator = last;
   } else {
     if (separator) return 0;  // '1 2': a second number but no fraction
-    whole = current;
+    whole = last;
   }
 
-  if (whole.First() == '.') {
-    NumberText padded("0");
-    padded.Append(whole.View());
-    whole = padded;
-  }
+  // A "0" goes before a leading point: it adds nothing to the value but
+  // takes one of the five places.
+  if (!whole.empty() && whole.front() == '.') whole = whole.substr(0, kNumberMax - 1);
 
-  double result = DecimalValue(whole.View());
+  double result = DecimalValue(whole);
   if (slash) {
-    double den = DecimalValue(denominator.View());
+    double den = DecimalValue(denominator);
     if (den == 0) return 0;
-    result += DecimalValue(numerator.View()) / den;
+    result += DecimalValue(numerator) / den;
   }
   error = false;
   return result;

@@ -22,13 +22,19 @@ constexpr char LowerCaseLetter(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Copies `n` characters from `from` to `to` with "A" to "Z" made lower case.
+// The first form works on eight bytes at a time in a 64-bit word; the plain
+// form, one byte at a time, gives the same bytes (the tests run both).
+void CopyLowerCase(const char* from, std::size_t n, char* to);
+void CopyLowerCasePlain(const char* from, std::size_t n, char* to);
+
 // The first character upper case, the rest lower case ('MAIN DISH' becomes
 // 'Main dish').
 template <std::size_t N>
 void CapitaliseFirstOnly(BoundedText<N>& text) {
   std::string_view old = text.View();
   char tidy[N];
-  for (std::size_t i = 0; i < old.size(); ++i) tidy[i] = LowerCaseLetter(old[i]);
+  CopyLowerCase(old.data(), old.size(), tidy);
   if (!old.empty()) tidy[0] = UpperCaseLetter(old[0]);
   text.Assign(std::string_view(tidy, old.size()));
 }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "shared/bounded_text.hpp"
+#include "shared/short_copy.hpp"
 
 constexpr char kCtrlZ = 26;
 
@@ -115,7 +116,7 @@ class TextWriter {
 
   void Write(std::string_view text) {
     if (text.size() > sizeof buffer_ - used_) return WriteThroughFlushes(text);
-    if (!text.empty()) std::memcpy(buffer_ + used_, text.data(), text.size());
+    CopyShort<sizeof buffer_>(buffer_ + used_, text.data(), text.size());
     used_ += text.size();
   }
   void Write(char c) {

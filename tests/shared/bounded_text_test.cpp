@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(BoundedText, AssignAndAppendCutSilentlyAtTheMaximum) {
@@ -12,6 +14,23 @@ TEST(BoundedText, AssignAndAppendCutSilentlyAtTheMaximum) {
   EXPECT_EQ(t, "abcde");
   t.Append('z');
   EXPECT_EQ(t, "abcde");
+}
+
+// Every length from 0 to 40, the word sizes 8, 4 and 1 and their overlaps:
+// the bytes copied and not one byte beside them.
+TEST(BoundedText, ShortCopiesTakeExactlyTheirBytes) {
+  std::string source;
+  for (int i = 0; i < 48; ++i) source += static_cast<char>('A' + i);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string target(48, '.');
+    CopyShort<40>(target.data() + 1, source.data() + 2, n);
+    EXPECT_EQ(target, "." + source.substr(2, n) + std::string(47 - n, '.')) << n;
+    BoundedText<40> text(std::string_view(source).substr(0, n));
+    EXPECT_EQ(text, std::string_view(source).substr(0, n));
+  }
+  std::string target(4, '.');
+  CopyShort<3>(target.data(), "xyz", 3);
+  EXPECT_EQ(target, "xyz.");
 }
 
 TEST(BoundedText, PositionsCountFromOne) {

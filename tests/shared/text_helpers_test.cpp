@@ -33,6 +33,26 @@ TEST(LetterCase, CapitaliseFirstOnlyLowersEveryLaterLetter) {
   EXPECT_EQ(empty, "");
 }
 
+// Both forms on every length up to 40 from every start, over bytes of every
+// value: the letters and their neighbours '@', '[', '`', '{', high bytes
+// whose low seven bits are letters, and the rest.
+TEST(LetterCase, WordAndPlainFormsLowerTheSameBytes) {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+  for (std::size_t from = 0; from + 40 <= bytes.size(); from += 3) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+      std::string word(n, '\0'), plain(n, '\0');
+      CopyLowerCase(bytes.data() + from, n, word.data());
+      CopyLowerCasePlain(bytes.data() + from, n, plain.data());
+      ASSERT_EQ(word, plain) << from << " " << n;
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(plain[i], LowerCaseLetter(bytes[from + i])) << from << " " << i;
+      }
+    }
+  }
+}
+
 TEST(DecimalDigits, WritesEveryDigitWithoutLeadingZeros) {
   struct Case {
     unsigned long long n;
