@@ -16,7 +16,7 @@ TEST(BoundedText, AssignAndAppendCutSilentlyAtTheMaximum) {
   EXPECT_EQ(t, "abcde");
 }
 
-// Every length from 0 to 40, the word sizes 8, 4 and 1 and their overlaps:
+// Every length from 0 to 40, the word sizes 16, 8, 4 and 1 and their overlaps:
 // the bytes copied and not one byte beside them.
 TEST(BoundedText, ShortCopiesTakeExactlyTheirBytes) {
   std::string source;
