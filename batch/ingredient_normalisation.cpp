@@ -1,6 +1,8 @@
 #include "batch/ingredient_normalisation.hpp"
 
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 
 #include "shared/text_case.hpp"
 
@@ -11,6 +13,24 @@ BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
 // of every ingredient row is looked up, and a search through the table costs
 // more than the rest of the row.
 std::bitset<65536> g_unit_code_index;
+
+// CC units that are no unit code but stand for one.  A prefix goes before
+// the ingredient text.
+struct UnitMapping {
+  std::string_view unit;
+  std::string_view code;
+  std::string_view prefix;
+};
+constexpr UnitMapping kUnitMappings[] = {
+    {"me", "ea", "Med "},  {"md", "ea", "Med "}, {"lg", "ea", "Lg "}, {"sm", "ea", "Sm "},
+    {"ja", "ea", "Jars "}, {"cu", "c ", ""},     {"c.", "c ", ""},    {"ca", "cn", ""},
+    {"pc", "pn", ""},      {"pi", "pn", ""},     {"pd", "lb", ""},    {"0z", "oz", ""},
+    {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
+};
+
+// Every mapped unit by its two bytes: its place in kUnitMappings plus 1, or 0.
+std::uint8_t g_mapping_index[65536];
+static_assert(sizeof kUnitMappings / sizeof kUnitMappings[0] < 255, "places fit in a byte");
 
 std::size_t IndexOf(char first, char second) {
   return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
@@ -29,24 +49,15 @@ void PutBefore(BoundedText<N>& text, std::string_view prefix) {
   text = joined.View();
 }
 
-// CC units that are no unit code but stand for one.  A prefix goes before
-// the ingredient text.
-struct UnitMapping {
-  std::string_view unit;
-  std::string_view code;
-  std::string_view prefix;
-};
-constexpr UnitMapping kUnitMappings[] = {
-    {"me", "ea", "Med "},  {"md", "ea", "Med "}, {"lg", "ea", "Lg "}, {"sm", "ea", "Sm "},
-    {"ja", "ea", "Jars "}, {"cu", "c ", ""},     {"c.", "c ", ""},    {"ca", "cn", ""},
-    {"pc", "pn", ""},      {"pi", "pn", ""},     {"pd", "lb", ""},    {"0z", "oz", ""},
-    {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
-};
-
 }  // namespace
 
 void InitUnitCodes() {
   g_unit_code_index.reset();
+  std::memset(g_mapping_index, 0, sizeof g_mapping_index);
+  for (std::size_t i = sizeof kUnitMappings / sizeof kUnitMappings[0]; i-- > 0;) {
+    std::string_view unit = kUnitMappings[i].unit;
+    g_mapping_index[IndexOf(unit[0], unit[1])] = static_cast<std::uint8_t>(i + 1);
+  }
   for (std::size_t i = 0; i < ImportFormat::kUnitCodeCount; ++i) {
     g_unit_codes[i] = ImportFormat::kUnitCodes[i];
     if (g_unit_codes[i].Length() == 2) {
@@ -98,13 +109,9 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   }
 
   if (!IsUnitCode(unit.View())) {
-    const UnitMapping* mapping = nullptr;
-    for (const UnitMapping& m : kUnitMappings) {
-      if (SameShortText(unit.View(), m.unit)) {
-        mapping = &m;
-        break;
-      }
-    }
+    // Every mapped unit has two characters.
+    std::size_t place = unit.Length() == 2 ? g_mapping_index[IndexOf(unit.At(1), unit.At(2))] : 0;
+    const UnitMapping* mapping = place > 0 ? &kUnitMappings[place - 1] : nullptr;
     if (mapping != nullptr) {
       unit = mapping->code;
       if (!mapping->prefix.empty()) PutBefore(text, mapping->prefix);
