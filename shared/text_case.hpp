@@ -23,8 +23,9 @@ constexpr char LowerCaseLetter(char c) {
 }
 
 // Copies `n` characters from `from` to `to` with "A" to "Z" made lower case.
-// The first form works on eight bytes at a time in a 64-bit word; the plain
-// form, one byte at a time, gives the same bytes (the tests run both).
+// The first form works on eight bytes at a time in a 64-bit word (16 where
+// the processor has 16-byte compares); the plain form, one byte at a time,
+// gives the same bytes (the tests run both).
 void CopyLowerCase(const char* from, std::size_t n, char* to);
 void CopyLowerCasePlain(const char* from, std::size_t n, char* to);
 
