@@ -1,6 +1,6 @@
 #include "batch/cc_reader.hpp"
 
-#include "shared/quantity_parser.hpp"
+#include "batch/quantity_columns.hpp"
 #include "shared/whole_number.hpp"
 
 namespace {
@@ -28,12 +28,7 @@ bool NoteColumnsBlank(std::string_view line) {
 // to 19 when column 17 is blank), the text from column 23 (24 when column 23
 // is blank).
 void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
-  std::string_view quantity_text = Columns(line, 8, 15);
-  while (!quantity_text.empty() && quantity_text.front() == ' ') quantity_text.remove_prefix(1);
-  while (!quantity_text.empty() && quantity_text.back() == ' ') quantity_text.remove_suffix(1);
-  bool error = false;
-  double quantity = ParseQuantity(quantity_text, error);
-  if (error) quantity = 0;
+  double quantity = QuantityOfColumns(Columns(line, 8, 15));
 
   BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
                                                            : Columns(line, 17, 18));

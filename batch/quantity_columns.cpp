@@ -1,0 +1,49 @@
+#include "batch/quantity_columns.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "shared/quantity_parser.hpp"
+
+namespace {
+
+constexpr std::size_t kColumns = 8;
+constexpr std::size_t kPlaces = 64;
+
+struct Place {
+  bool filled = false;
+  std::uint64_t bytes = 0;
+  double quantity = 0;
+};
+
+Place g_places[kPlaces];
+
+// The place of the eight bytes: the top bits of their product with an odd
+// constant, so that columns differing in any byte spread over the table.
+std::size_t PlaceOf(std::uint64_t bytes) {
+  return static_cast<std::size_t>((bytes * 0x9E3779B97F4A7C15ull) >> 58);
+}
+static_assert(kPlaces == 64, "PlaceOf gives six bits");
+
+}  // namespace
+
+double ParseQuantityColumns(std::string_view columns) {
+  while (!columns.empty() && columns.front() == ' ') columns.remove_prefix(1);
+  while (!columns.empty() && columns.back() == ' ') columns.remove_suffix(1);
+  bool error = false;
+  double quantity = ParseQuantity(columns, error);
+  return error ? 0 : quantity;
+}
+
+double QuantityOfColumns(std::string_view columns) {
+  if (columns.size() != kColumns) return ParseQuantityColumns(columns);
+  std::uint64_t bytes;
+  std::memcpy(&bytes, columns.data(), sizeof bytes);
+  Place& place = g_places[PlaceOf(bytes)];
+  if (place.filled && place.bytes == bytes) return place.quantity;
+  place.quantity = ParseQuantityColumns(columns);
+  place.bytes = bytes;
+  place.filled = true;
+  return place.quantity;
+}
