@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::size_t kColumns = 8;
-constexpr std::size_t kPlaces = 64;
+constexpr std::size_t kPlaces = 256;
 
 struct Place {
   bool filled = false;
@@ -22,9 +22,9 @@ Place g_places[kPlaces];
 // The place of the eight bytes: the top bits of their product with an odd
 // constant, so that columns differing in any byte spread over the table.
 std::size_t PlaceOf(std::uint64_t bytes) {
-  return static_cast<std::size_t>((bytes * 0x9E3779B97F4A7C15ull) >> 58);
+  return static_cast<std::size_t>((bytes * 0x9E3779B97F4A7C15ull) >> 56);
 }
-static_assert(kPlaces == 64, "PlaceOf gives six bits");
+static_assert(kPlaces == 256, "PlaceOf gives eight bits");
 
 }  // namespace
 

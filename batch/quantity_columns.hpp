@@ -5,7 +5,7 @@
 // that columns met again are looked up instead of parsed: a collection
 // repeats few quantities, and parsing one costs more than the rest of its
 // line.  The parser is pure, so a quantity found here is exactly the one it
-// gives.  The table has 64 places; new columns take the place their bytes
+// gives.  The table has 256 places; new columns take the place their bytes
 // pick.  Columns cut short by the end of the line are parsed every time.
 #ifndef LADLE_BATCH_QUANTITY_COLUMNS_HPP
 #define LADLE_BATCH_QUANTITY_COLUMNS_HPP
