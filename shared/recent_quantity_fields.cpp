@@ -10,7 +10,7 @@
 namespace ImportFormat {
 namespace {
 
-constexpr std::size_t kPlaces = 64;
+constexpr std::size_t kPlaces = 256;
 constexpr std::size_t kFieldMax = 15;
 
 struct Place {
@@ -38,9 +38,9 @@ std::uint64_t BitsOf(double quantity) {
 // The place of a value: the top bits of its bits times an odd constant, so
 // that values differing only in their low bits spread over the table.
 std::size_t PlaceOf(std::uint64_t bits) {
-  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 56);
 }
-static_assert(kPlaces == 64, "PlaceOf gives six bits");
+static_assert(kPlaces == 256, "PlaceOf gives eight bits");
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 //
 // Both formatters (quantity_field.hpp) are pure, so a field found here is
 // exactly the field the formatter gives.  A value is known by its bits; each
-// style keeps one table of 64 places, a new value taking the place of the one
+// style keeps one table of 256 places, a new value taking the place of the one
 // its bits pick.  Two-decimal fields wider than 15 characters are formatted
 // every time.
 #ifndef LADLE_SHARED_RECENT_QUANTITY_FIELDS_HPP

@@ -76,7 +76,7 @@ TEST(TwoDecimalField, HugeValuesWidenTheFieldAsFarAsTheyNeed) {
 
 TEST(RecentQuantityField, GivesTheFormattersFieldForNewRepeatedAndDisplacedValues) {
   using ImportFormat::QuantityStyle;
-  // Thousands of values over 64 places in each table: every place is taken,
+  // Thousands of values over 256 places in each table: every place is taken,
   // given up and taken again, and the values of the edge cases come back
   // between them.  Huge two-decimal fields are too wide to be kept.
   for (int round = 0; round < 3; ++round) {
