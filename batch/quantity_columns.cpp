@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "shared/quantity_parser.hpp"
+#include "shared/recent_places.hpp"
 
 namespace {
 
 constexpr std::size_t kColumns = 8;
-constexpr std::size_t kPlaces = 256;
 
 struct Place {
   bool filled = false;
@@ -17,14 +17,7 @@ struct Place {
   double quantity = 0;
 };
 
-Place g_places[kPlaces];
-
-// The place of the eight bytes: the top bits of their product with an odd
-// constant, so that columns differing in any byte spread over the table.
-std::size_t PlaceOf(std::uint64_t bytes) {
-  return static_cast<std::size_t>((bytes * 0x9E3779B97F4A7C15ull) >> 56);
-}
-static_assert(kPlaces == 256, "PlaceOf gives eight bits");
+Place g_places[kRecentPlaces];
 
 }  // namespace
 
@@ -40,7 +33,7 @@ double QuantityOfColumns(std::string_view columns) {
   if (columns.size() != kColumns) return ParseQuantityColumns(columns);
   std::uint64_t bytes;
   std::memcpy(&bytes, columns.data(), sizeof bytes);
-  Place& place = g_places[PlaceOf(bytes)];
+  Place& place = g_places[RecentPlaceOf(bytes)];
   if (place.filled && place.bytes == bytes) return place.quantity;
   place.quantity = ParseQuantityColumns(columns);
   place.bytes = bytes;

@@ -6,11 +6,11 @@
 
 #include "shared/bounded_text.hpp"
 #include "shared/quantity_field.hpp"
+#include "shared/recent_places.hpp"
 
 namespace ImportFormat {
 namespace {
 
-constexpr std::size_t kPlaces = 256;
 constexpr std::size_t kFieldMax = 15;
 
 struct Place {
@@ -20,7 +20,7 @@ struct Place {
 };
 
 struct Table {
-  Place places[kPlaces];
+  Place places[kRecentPlaces];
 };
 
 // The fields met last, one table for each style.
@@ -35,19 +35,12 @@ std::uint64_t BitsOf(double quantity) {
   return bits;
 }
 
-// The place of a value: the top bits of its bits times an odd constant, so
-// that values differing only in their low bits spread over the table.
-std::size_t PlaceOf(std::uint64_t bits) {
-  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 56);
-}
-static_assert(kPlaces == 256, "PlaceOf gives eight bits");
-
 }  // namespace
 
 std::string_view RecentQuantityField(double quantity, QuantityStyle style) {
   bool fraction = style == QuantityStyle::kFraction;
   std::uint64_t bits = BitsOf(quantity);
-  Place& place = (fraction ? g_fraction_fields : g_two_decimal_fields).places[PlaceOf(bits)];
+  Place& place = (fraction ? g_fraction_fields : g_two_decimal_fields).places[RecentPlaceOf(bits)];
   if (place.filled && place.bits == bits) return place.field.View();
 
   if (fraction) {
