@@ -47,17 +47,12 @@ struct ConverterProfile {
   std::size_t cut_in_sample;
 };
 
-class ConverterFaults : public testing::TestWithParam<ConverterProfile> {
+class ConverterFaults : public InWorkFolder<testing::TestWithParam<ConverterProfile>> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
-  bool Has(const std::string& name) const { return Exists(Path(name)); }
+  ConverterFaults() : InWorkFolder("converter_faults") {}
   ChildOutcome Run(const std::vector<std::string>& args) {
     return ChildProcess(GetParam().program, args, folder_.Path()).Run();
   }
-
-  WorkFolder folder_{"converter_faults"};
 };
 
 // The line that gives the system's reason after a file-name message:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
@@ -30,22 +31,6 @@ std::string Fixture(const std::string& name) {
   return ReadFile(std::string(FIXTURE_DIR) + "/" + name);
 }
 
-const std::string kSkimoBanner =
-    "\nCC to LW File Conversion Utility - v1.0\n     (c) 1994 Quillfen Systems\n\n";
-const std::string kSkimoUsage =
-    "Usage:   SKIMO ccfilename lwfilename\n"
-    "         (Output can be redirected to a file with \">filename\"\n"
-    "\n"
-    "Purpose: Convert one or more recipes in CC Export format into\n"
-    "         the format imported by Ladlewright.\n"
-    "\n"
-    "This program was designed and tested with CC v1.5s and LW v6.20.\n"
-    "May not work with earlier or later versions of CC or LW!  Contact\n"
-    "Quillfen Systems if you need assistance or updates to this program.\n"
-    "\n";
-const std::string kSkimoTitles =
-    "Apple Crumble \nGarlic Bean Soup \n Invalid unit (bx) changed to \"ea\".\n"
-    "      2 ea Vegetable stock cubes\nHerb Omelette \nLemon Shortbread \nEnd of File!\n";
 // The import file of bad_category.cc: the recipe before the damaged one.
 const std::string kToastOnly =
     "----- Recipe in Ladlewright v6.2 Importable Format\r\n\r\n"
@@ -125,9 +110,9 @@ std::vector<Case> Cases() {
 
       // skimo's quiet mode: only what standard output carries.
       {"skimo -q converts without banner or Converting line", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
-       Exact(kSkimoTitles), Exact(""), 0, "", "new.lw", lw},
+       Exact(kSkimoSampleTitles), Exact(""), 0, "", "new.lw", lw},
       {"skimo --quiet may follow the names", SKIMO_BIN, {"in.cc", "new.lw", "--quiet"},
-       Exact(kSkimoTitles), Exact(""), 0, "", "new.lw", lw},
+       Exact(kSkimoSampleTitles), Exact(""), 0, "", "new.lw", lw},
       {"skimo -q keeps the usage text", SKIMO_BIN, {"-q", "in.cc"},
        Exact(""), Exact(kSkimoUsage), 1},
       {"skimo -q keeps the file-name errors", SKIMO_BIN, {"-q", "missing.cc", "new.lw"},
@@ -137,7 +122,7 @@ std::vector<Case> Cases() {
 
       // "-" is standard input (sievo's import file: standard output); "--" ends the options.
       {"skimo - reads standard input", SKIMO_BIN, {"-", "new.lw"},
-       Exact(kSkimoTitles), Exact(Converting("-", "new.lw")), 0, "in.cc", "new.lw", lw},
+       Exact(kSkimoSampleTitles), Exact(Converting("-", "new.lw")), 0, "in.cc", "new.lw", lw},
       {"skimo refuses - as its import file", SKIMO_BIN, {"in.cc", "-"},
        Exact(""),
        Exact(kSkimoBanner + "LW file name (-) invalid!\n"
@@ -151,7 +136,7 @@ std::vector<Case> Cases() {
        Exact(kSkimoBanner + "CC file name (-) invalid!\nskimo: -: Bad file descriptor\n"), 1,
        "", "", "", "", true},
       {"skimo -- takes a name that starts with -", SKIMO_BIN, {"--", "-in.cc", "new.lw"},
-       Exact(kSkimoTitles), Exact(Converting("-in.cc", "new.lw")), 0, "", "new.lw", lw},
+       Exact(kSkimoSampleTitles), Exact(Converting("-in.cc", "new.lw")), 0, "", "new.lw", lw},
       {"sievo - reads standard input", SIEVO_BIN, {"-", "new.txt"},
        Exact(""), Exact(""), 0, "in.mcb", "new.txt", txt},
       {"sievo - on an empty standard input", SIEVO_BIN, {"-", "new.txt"},

@@ -32,4 +32,19 @@ class WorkFolder {
   std::string previous_;
 };
 
+// A test fixture (`Base`: ::testing::Test, or TestWithParam<...>) working
+// in a fresh folder: names of files in it, and their bytes put, got and
+// looked for.
+template <typename Base>
+class InWorkFolder : public Base {
+ protected:
+  explicit InWorkFolder(const std::string& stem) : folder_(stem) {}
+  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
+  bool Has(const std::string& name) const { return Exists(Path(name)); }
+
+  WorkFolder folder_;
+};
+
 #endif  // LADLE_TESTS_SUPPORT_TEST_FILES_HPP

@@ -21,11 +21,9 @@ const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
 const std::string kEndLine = std::string(77, '-') + "\r\n";
 const std::string kZ = "\x1A";
 
-class Append : public testing::Test {
+class Append : public InWorkFolder<testing::Test> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
-
-  WorkFolder folder_{"sievo_append"};
+  Append() : InWorkFolder("sievo_append") {}
 };
 
 TEST_F(Append, OldFileEndingsAreMendedBeforeTheNewRecipes) {

@@ -50,14 +50,9 @@ ConverterProfile SievoProfile() {
 
 INSTANTIATE_TEST_SUITE_P(Sievo, ConverterFaults, testing::Values(SievoProfile()), ProfileName);
 
-class SievoFaults : public ::testing::Test {
+class SievoFaults : public InWorkFolder<::testing::Test> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
-  bool Has(const std::string& name) const { return Exists(Path(name)); }
-
-  WorkFolder folder_{"sievo_faults"};
+  SievoFaults() : InWorkFolder("sievo_faults") {}
 };
 
 TEST_F(SievoFaults, SevenByteColourFileEndsWithError100BeforeAnythingIsDrawn) {

@@ -13,15 +13,13 @@
 
 namespace {
 
-class ScriptedMode : public ::testing::Test {
+class ScriptedMode : public InWorkFolder<::testing::Test> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
+  ScriptedMode() : InWorkFolder("sievo_scripted") {}
   // Runs sievo with `args` in the test folder.
   ChildOutcome Run(const std::vector<std::string>& args) {
     return ChildProcess(SIEVO_BIN, args, folder_.Path()).Run();
   }
-
-  WorkFolder folder_{"sievo_scripted"};
 };
 
 // The line after a file-name message that says why, in the system's words.

@@ -25,9 +25,9 @@ constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to
 constexpr const char* kTitle = "SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility";
 constexpr const char* kModesMarker = "==TERMINAL MODES==";
 
-class SievoTerminal : public testing::Test {
+class SievoTerminal : public InWorkFolder<testing::Test> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
+  SievoTerminal() : InWorkFolder("sievo_terminal") {}
 
   // From the instruction screen to the export prompt; a key sent before
   // sievo waits for one is dropped as typed ahead, so it is sent again.
@@ -39,8 +39,6 @@ class SievoTerminal : public testing::Test {
     }
     return false;
   }
-
-  WorkFolder folder_{"sievo_terminal"};
 };
 
 struct EndingSignal {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/converter_faults.hpp"
+#include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/test_files.hpp"
 
@@ -22,13 +23,9 @@ std::string Fixture(const std::string& name) {
   return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
 }
 
-std::string Banner() {
-  return "\nCC to LW File Conversion Utility - v1.0\n     (c) 1994 Quillfen Systems\n\n";
-}
-
 // The console lines of a run that opened both files.
 std::string Console(const std::string& in, const std::string& out) {
-  return Banner() + "Converting " + in + " -----> " + out + "\n\n";
+  return kSkimoBanner + "Converting " + in + " -----> " + out + "\n\n";
 }
 
 // A recipe of `ingredients` ingredient lines: about 40 bytes of import file each.
@@ -53,10 +50,10 @@ ConverterProfile SkimoProfile() {
   }
   p.console = Console;
   p.input_refused = [](const std::string& in) {
-    return Banner() + "CC file name (" + in + ") invalid!\n";
+    return kSkimoBanner + "CC file name (" + in + ") invalid!\n";
   };
   p.output_refused = [](const std::string& out) {
-    return Banner() + "LW file name (" + out + ") invalid!\n";
+    return kSkimoBanner + "LW file name (" + out + ") invalid!\n";
   };
   p.cut_input_end = kUnexpectedEnd + kEndOfFile;
   p.recipe_end = "-----\r\n";

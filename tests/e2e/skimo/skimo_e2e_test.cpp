@@ -9,38 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace {
-
-const std::string kBanner =
-    "\n"
-    "CC to LW File Conversion Utility - v1.0\n"
-    "     (c) 1994 Quillfen Systems\n"
-    "\n";
-
-const std::string kUsage =
-    "Usage:   SKIMO ccfilename lwfilename\n"
-    "         (Output can be redirected to a file with \">filename\"\n"
-    "\n"
-    "Purpose: Convert one or more recipes in CC Export format into\n"
-    "         the format imported by Ladlewright.\n"
-    "\n"
-    "This program was designed and tested with CC v1.5s and LW v6.20.\n"
-    "May not work with earlier or later versions of CC or LW!  Contact\n"
-    "Quillfen Systems if you need assistance or updates to this program.\n"
-    "\n";
-
-const std::string kSampleTitles =
-    "Apple Crumble \n"
-    "Garlic Bean Soup \n"
-    " Invalid unit (bx) changed to \"ea\".\n"
-    "      2 ea Vegetable stock cubes\n"
-    "Herb Omelette \n"
-    "Lemon Shortbread \n"
-    "End of File!\n";
 
 std::string Fixture(const std::string& name) {
   return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
@@ -80,17 +54,12 @@ std::string BigRecipe(const std::string& title, int ingredients, int directions,
   return t;
 }
 
-class Skimo : public ::testing::Test {
+class Skimo : public InWorkFolder<::testing::Test> {
  protected:
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
-  std::string Get(const std::string& name) const { return ReadFile(Path(name)); }
-  bool Has(const std::string& name) const { return Exists(Path(name)); }
+  Skimo() : InWorkFolder("skimo_e2e") {}
   ChildOutcome Run(const std::vector<std::string>& args) {
     return ChildProcess(SKIMO_BIN, args, folder_.Path()).Run();
   }
-
-  WorkFolder folder_{"skimo_e2e"};
 };
 
 TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
@@ -100,7 +69,7 @@ TEST_F(Skimo, MissingArgumentsOrAQuestionMarkShowTheUsage) {
   for (const auto& args : cases) {
     ChildOutcome run = Run(args);
     EXPECT_EQ(run.exit_code, 1) << args.size();
-    EXPECT_EQ(run.err, kBanner + kUsage);
+    EXPECT_EQ(run.err, kSkimoBanner + kSkimoUsage);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(Has("out.lw"));
   }
@@ -116,7 +85,8 @@ TEST_F(Skimo, InputThatCannotBeOpenedLeavesTheImportFileAlone) {
            {"nofolder/in.cc", "No such file or directory"}}) {
     ChildOutcome run = Run({name, "out.lw"});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "CC file name (" + name + ") invalid!\n" + Reason(name, reason))
+    EXPECT_EQ(run.err,
+              kSkimoBanner + "CC file name (" + name + ") invalid!\n" + Reason(name, reason))
         << name;
     EXPECT_EQ(run.out, "") << name;
     EXPECT_EQ(Get("out.lw"), "keep me") << name;
@@ -132,7 +102,8 @@ TEST_F(Skimo, ImportFileThatCannotBeCreatedIsAnInvalidName) {
            {"in.cc/out.lw", "Not a directory"}}) {
     ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n" + Reason(name, reason))
+    EXPECT_EQ(run.err,
+              kSkimoBanner + "LW file name (" + name + ") invalid!\n" + Reason(name, reason))
         << name;
     EXPECT_EQ(run.out, "") << name;
   }
@@ -147,7 +118,7 @@ TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
                                                           folder_.Path() + "/in.cc"}) {
     ChildOutcome run = Run({"in.cc", name});
     EXPECT_EQ(run.exit_code, 1) << name;
-    EXPECT_EQ(run.err, kBanner + "LW file name (" + name + ") invalid!\n" +
+    EXPECT_EQ(run.err, kSkimoBanner + "LW file name (" + name + ") invalid!\n" +
                            Reason(name, "is the input file"))
         << name;
     EXPECT_EQ(Get("in.cc"), sample) << name;
@@ -158,8 +129,8 @@ TEST_F(Skimo, ConvertsTheSampleWithTitlesOnStandardOutputAndTheBannerOnTheConsol
   Put("recipes.cc", Sample());
   ChildOutcome run = Run({"recipes.cc", "recipes.lw", "ignored third argument"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, kBanner + Converting("recipes.cc", "recipes.lw"));
-  EXPECT_EQ(run.out, kSampleTitles);
+  EXPECT_EQ(run.err, kSkimoBanner + Converting("recipes.cc", "recipes.lw"));
+  EXPECT_EQ(run.out, kSkimoSampleTitles);
   EXPECT_PRED_FORMAT2(SameBytes, Get("recipes.lw"), Fixture("recipes.expected.lw"));
 }
 
@@ -169,7 +140,7 @@ TEST_F(Skimo, InputLinesMayEndWithLfOrCrAlone) {
     Put("recipes.cc", Replace(sample, "\r\n", line_end));
     ChildOutcome run = Run({"recipes.cc", "recipes.lw"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, kSampleTitles);
+    EXPECT_EQ(run.out, kSkimoSampleTitles);
     EXPECT_PRED_FORMAT2(SameBytes, Get("recipes.lw"), Fixture("recipes.expected.lw"));
   }
 }
@@ -195,7 +166,7 @@ TEST_F(Skimo, InputWithoutRecipesGivesAnEmptyImportFile) {
     Put("out.lw", "old contents");
     ChildOutcome run = Run({"in.cc", "out.lw"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, kBanner + Converting("in.cc", "out.lw"));
+    EXPECT_EQ(run.err, kSkimoBanner + Converting("in.cc", "out.lw"));
     EXPECT_EQ(run.out, "End of File!\n");
     EXPECT_EQ(Get("out.lw"), "");
   }
