@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "shared/run_error.hpp"
+#include "shared/same_file.hpp"
 
 namespace {
 
@@ -54,7 +55,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   if (::fstat(reader, &read_st) != 0) {
     ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
   }
-  if (read_st.st_dev != st.st_dev || read_st.st_ino != st.st_ino) {
+  if (!IsOneFile(read_st, st)) {
     ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shared/run_error.hpp"
+#include "shared/same_file.hpp"
 #include "shared/stream_console.hpp"
 
 namespace ErrorReasons {
@@ -22,7 +23,7 @@ bool StandardOutputIsAside() {
   if (::isatty(1)) return false;
   struct stat out, err;
   if (::fstat(1, &out) != 0 || ::fstat(2, &err) != 0) return true;
-  return out.st_dev != err.st_dev || out.st_ino != err.st_ino;
+  return !IsOneFile(out, err);
 }
 
 void WriteProgramLine(std::string_view first, std::string_view second = std::string_view(),

@@ -6,5 +6,5 @@ bool SameFile(const char* first, const char* second) {
   struct stat a;
   struct stat b;
   if (::stat(first, &a) != 0 || ::stat(second, &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return IsOneFile(a, b);
 }

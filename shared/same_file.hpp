@@ -1,6 +1,13 @@
-// Whether two file names reach one file.
+// Whether two file names, or two open files, are one file.
 #ifndef LADLE_SHARED_SAME_FILE_HPP
 #define LADLE_SHARED_SAME_FILE_HPP
+
+#include <sys/stat.h>
+
+// True when the two statuses are of one file: the same device and inode.
+inline bool IsOneFile(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 // True when both names exist and lead to one file: the same device and
 // inode, through links or another spelling of the path too.  Writing an
