@@ -22,14 +22,20 @@ void Put(std::string_view bytes) {
   }
 }
 
+// Asked once: standard error stays what it was at start for the whole run.
+bool OnTerminal() {
+  static const bool on_terminal = Console::IsTerminal(kConsoleFd);
+  return on_terminal;
+}
+
 }  // namespace
 
 void ClearScreen() {
-  if (::isatty(kConsoleFd)) Put(kHomeAndClear);
+  if (OnTerminal()) Put(kHomeAndClear);
 }
 
 void WriteText(std::string_view text, bool line_end) {
-  if (Console::IsTerminal(kConsoleFd)) {
+  if (OnTerminal()) {
     Console::WriteTerminalText(kConsoleFd, text);
   } else {
     Put(text);
