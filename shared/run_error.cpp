@@ -10,6 +10,7 @@
 
 namespace {
 
+void (*g_earlier)() = nullptr;
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
 bool (*g_echo)(const std::string&, int, int) = nullptr;
@@ -62,6 +63,9 @@ std::string RunErrorText(int number, std::uint32_t place) {
   return text;
 }
 
+void SetRunErrorEarlier(void (*settle)()) {
+  g_earlier = settle;
+}
 void SetRunErrorCleanup(void (*cleanup)()) {
   g_cleanup = cleanup;
 }
@@ -75,6 +79,11 @@ void SetStandardOutputFlush(void (*flush)()) {
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.
   static bool reporting = false;
+  if (!reporting && g_earlier != nullptr) {
+    void (*settle)() = g_earlier;
+    g_earlier = nullptr;
+    settle();  // does not come back when it reports
+  }
   if (!reporting) {
     reporting = true;
     int cause = errno;

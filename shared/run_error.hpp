@@ -50,6 +50,12 @@ std::string RunErrorText(int number, std::uint32_t place);
 // terminal, say).  One hook; a later call replaces it.
 void SetRunErrorCleanup(void (*cleanup)());
 
+// A failure that came before the one being reported but is found only now
+// (a write a second thread made, see text_file.hpp) is reported instead:
+// `settle` reports it, or returns when there is none.  Called first of all.
+// One hook.
+void SetRunErrorEarlier(void (*settle)());
+
 // Flushes and closes standard output through whatever layer registered a
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
 // and ends the process with `number` as its exit code.

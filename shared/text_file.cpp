@@ -6,12 +6,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "shared/append_file.hpp"
+#include "shared/io_thread.hpp"
 #include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
 
 int OpenChecked(const char* path, int flags) {
   int fd;
@@ -25,8 +32,39 @@ int OpenChecked(const char* path, int flags) {
 
 // ---------------------------------------------------------------- reader
 
+// The thread and the second block; the thread reads into whichever of the
+// two blocks the reader is not reading.
+struct TextReader::Ahead {
+  IoThread thread;
+  char* reading = nullptr;  // the block the thread reads into
+  char spare[kBlockSize];
+};
+
 TextReader::~TextReader() {
+  EndReadAhead();
   if (fd_ >= 0) ::close(fd_);
+}
+
+void TextReader::ReadAhead() {
+  if (fd_ < 0 || ahead_ != nullptr || physical_end_ || !IsRegularFile(fd_)) return;
+  ahead_ = new (std::nothrow) Ahead;
+  if (ahead_ == nullptr) return;
+  if (!ahead_->thread.Start()) {
+    delete ahead_;
+    ahead_ = nullptr;
+    return;
+  }
+  // Into the block not in hand (the first one when nothing was read yet).
+  ahead_->reading = end_ > 0 ? ahead_->spare : buffer_;
+  ahead_->thread.Read(fd_, ahead_->reading, kBlockSize);
+}
+
+void TextReader::EndReadAhead() {
+  if (ahead_ == nullptr) return;
+  ahead_->thread.Wait();
+  ahead_->thread.Stop();
+  delete ahead_;
+  ahead_ = nullptr;
 }
 
 int TextReader::Open(const char* path) {
@@ -48,6 +86,7 @@ int TextReader::Adopt(int fd) {
     ::close(fd);
     return err;
   }
+  EndReadAhead();
   fd_ = fd;
   memory_ = false;
   ctrl_z_ = physical_end_ = false;
@@ -57,6 +96,7 @@ int TextReader::Adopt(int fd) {
 }
 
 void TextReader::OpenMemory(std::string_view bytes) {
+  EndReadAhead();
   fd_ = -1;
   memory_ = true;
   ctrl_z_ = false;
@@ -68,16 +108,28 @@ void TextReader::OpenMemory(std::string_view bytes) {
 
 bool TextReader::Refill() {
   if (physical_end_ || fd_ < 0) return false;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_, sizeof buffer_);
-  } while (n < 0 && errno == EINTR);
+  long n;
+  char* block = buffer_;
+  if (ahead_ != nullptr) {
+    block = ahead_->reading;
+    n = ahead_->thread.Wait();
+    if (n < 0) errno = static_cast<int>(-n);
+  } else {
+    do {
+      n = ::read(fd_, buffer_, sizeof buffer_);
+    } while (n < 0 && errno == EINTR);
+  }
   if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead);
   if (n == 0) {
     physical_end_ = true;
     return false;
   }
-  data_ = buffer_;
+  if (ahead_ != nullptr) {
+    // The block read through goes back to the thread for the one after.
+    ahead_->reading = block == buffer_ ? ahead_->spare : buffer_;
+    ahead_->thread.Read(fd_, ahead_->reading, kBlockSize);
+  }
+  data_ = block;
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
   return true;
@@ -140,6 +192,7 @@ std::string_view TextReader::ReadLineView(std::size_t limit) {
 }
 
 void TextReader::Close() {
+  EndReadAhead();
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
@@ -152,8 +205,78 @@ void TextReader::Close() {
 
 // ---------------------------------------------------------------- writer
 
+// The thread, the second block, and what the companion held when the block
+// in flight was handed on.
+struct TextWriter::Behind {
+  IoThread thread;
+  TextWriter* companion = nullptr;
+  std::size_t companion_used = 0;
+  char spare[kBufferSize];
+};
+
+namespace {
+TextWriter* g_writer_behind = nullptr;  // the one writer with a block in flight, if any
+}  // namespace
+
 TextWriter::~TextWriter() {
+  EndWriteBehind();
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
+}
+
+void TextWriter::WriteBehindWith(TextWriter& companion) {
+  if (fd_ < 0 || send_ != nullptr || sink_ != nullptr || behind_ != nullptr) return;
+  if (!IsRegularFile(fd_)) return;  // a pipe or a device is written as before
+  behind_ = new (std::nothrow) Behind;
+  if (behind_ == nullptr) return;
+  if (!behind_->thread.Start()) {
+    delete behind_;
+    behind_ = nullptr;
+    return;
+  }
+  behind_->companion = &companion;
+  companion.leader_ = this;
+  g_writer_behind = this;
+  SetRunErrorEarlier(&TextWriter::SettleTheWriterBehind);
+}
+
+void TextWriter::EndWriteBehind() {
+  if (behind_ == nullptr) return;
+  behind_->thread.Stop();
+  behind_->companion->leader_ = nullptr;
+  delete behind_;
+  behind_ = nullptr;
+  if (g_writer_behind == this) g_writer_behind = nullptr;
+}
+
+void TextWriter::SettleTheWriterBehind() {
+  if (g_writer_behind != nullptr) g_writer_behind->SettleBehind();
+}
+
+void TextWriter::SettleBehind() {
+  if (behind_ == nullptr || !behind_->thread.Busy()) return;
+  long result = behind_->thread.Wait();
+  if (result == 0) return;
+  int err = static_cast<int>(-result);
+  // The run ends as it would have at that write: the messages as they were then.
+  if (behind_->companion != nullptr) behind_->companion->used_ = behind_->companion_used;
+  errno = err;
+  ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite);
+}
+
+void TextWriter::PassOn() {
+  if (behind_ == nullptr) {
+    if (used_ == 0) return;
+    int err = WriteOut(buffer_, used_);
+    used_ = 0;
+    if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite);
+    return;
+  }
+  SettleBehind();
+  if (used_ == 0) return;
+  if (behind_->companion != nullptr) behind_->companion_used = behind_->companion->used_;
+  behind_->thread.Write(fd_, buffer_, used_);
+  buffer_ = buffer_ == own_buffer_ ? behind_->spare : own_buffer_;
+  used_ = 0;
 }
 
 int TextWriter::Create(const char* path, LineEnd line_end) {
@@ -202,22 +325,15 @@ int TextWriter::WriteOut(const char* data, std::size_t size) {
     return 0;
   }
   if (fd_ < 0) return EBADF;
+  if (leader_ != nullptr) leader_->SettleBehind();  // never ahead of that file
   if (send_ != nullptr) return send_(fd_, std::string_view(data, size));
-  while (size > 0) {
-    ssize_t n = ::write(fd_, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;  // the disk took nothing more
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
+  return WriteAll(fd_, data, size);
 }
 
 void TextWriter::WriteThroughFlushes(std::string_view text) {
   while (!text.empty()) {
-    if (used_ == sizeof buffer_) Flush();
-    std::size_t room = sizeof buffer_ - used_;
+    if (used_ == kBufferSize) PassOn();
+    std::size_t room = kBufferSize - used_;
     std::size_t n = text.size() < room ? text.size() : room;
     std::memcpy(buffer_ + used_, text.data(), n);
     used_ += n;
@@ -226,6 +342,7 @@ void TextWriter::WriteThroughFlushes(std::string_view text) {
 }
 
 bool TextWriter::FlushQuietly() {
+  if (behind_ != nullptr && behind_->thread.Wait() != 0) used_ = 0;  // the file failed before
   if (used_ == 0) return true;
   int err = WriteOut(buffer_, used_);
   used_ = 0;
@@ -233,14 +350,13 @@ bool TextWriter::FlushQuietly() {
 }
 
 void TextWriter::Flush() {
-  if (used_ == 0) return;
-  int err = WriteOut(buffer_, used_);
-  used_ = 0;
-  if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite);
+  PassOn();
+  SettleBehind();
 }
 
 void TextWriter::Close() {
   Flush();
+  EndWriteBehind();
   if (fd_ >= 0 && owns_fd_) {
     int fd = fd_;
     fd_ = -1;

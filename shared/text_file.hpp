@@ -68,14 +68,24 @@ class TextReader {
   static constexpr std::size_t kViewLimit = 256;
   std::string_view ReadLineView(std::size_t limit);
 
+  // Read-ahead for a file: from now on a second thread reads the next block
+  // while this one is read (io_thread.hpp).  A failed read is reported where
+  // the reader needs that block, as before.  Nothing changes when no thread
+  // can be had, or for a pipe, a terminal, a device or memory.
+  void ReadAhead();
+
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
   void Close();
 
  private:
+  static constexpr std::size_t kBlockSize = 1 << 16;
+  struct Ahead;
+
   // Next byte without taking it, or -1 at the physical end.
   int Peek();
   bool Refill();
-  int Adopt(int fd);  // 0 or errno; closes `fd` on failure
+  int Adopt(int fd);    // 0 or errno; closes `fd` on failure
+  void EndReadAhead();  // waits for the read in flight and stops the thread
 
   int fd_ = -1;
   bool memory_ = false;
@@ -84,8 +94,9 @@ class TextReader {
   const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  char line_[kViewLimit];  // a line ReadLineView cannot hand out in place
-  char buffer_[1 << 16];
+  Ahead* ahead_ = nullptr;  // set by ReadAhead, owned
+  char line_[kViewLimit];   // a line ReadLineView cannot hand out in place
+  char buffer_[kBlockSize];
 };
 
 enum class LineEnd { kCrLf, kLf };
@@ -114,13 +125,25 @@ class TextWriter {
   void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
 
+  // Write-behind for a file: from now on a full buffer goes to the file from
+  // a second thread while the next one fills (io_thread.hpp); a write that
+  // fails is reported where the writer next hands on a block, flushes or
+  // closes, or where any other run-time error is reported, whichever comes
+  // first: as it would have been at the write itself.  `companion` (the
+  // messages) never gets ahead of this file: it waits for the block in
+  // flight before it writes out, and goes back to what it held when that
+  // block was handed on when the block's write failed.  One writer in a
+  // program at a time; nothing changes when no thread can be had, or for
+  // memory or a sending writer.
+  void WriteBehindWith(TextWriter& companion);
+
   void Write(std::string_view text) {
-    if (text.size() > sizeof buffer_ - used_) return WriteThroughFlushes(text);
-    CopyShort<sizeof buffer_>(buffer_ + used_, text.data(), text.size());
+    if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
+    CopyShort<kBufferSize>(buffer_ + used_, text.data(), text.size());
     used_ += text.size();
   }
   void Write(char c) {
-    if (used_ == sizeof buffer_) Flush();
+    if (used_ == kBufferSize) PassOn();
     buffer_[used_++] = c;
   }
   // `text` and a line end.
@@ -130,7 +153,8 @@ class TextWriter {
     Write('\n');
   }
 
-  // Hands the buffer to the file; a failure is a run-time error.
+  // Hands the buffer to the file, and waits for it there; a failure is a
+  // run-time error.
   void Flush();
   // The same, but a failure only gives false (for use on the way out).
   bool FlushQuietly();
@@ -138,9 +162,16 @@ class TextWriter {
   void Close();
 
  private:
-  int OpenPath(const char* path, int flags, LineEnd line_end);  // 0 or errno
-  int WriteOut(const char* data, std::size_t size);             // 0 or errno
-  void WriteThroughFlushes(std::string_view text);              // more than the room left
+  int OpenPath(const char* path, int flags, LineEnd line_end);        // 0 or errno
+  int WriteOut(const char* data, std::size_t size);                   // 0 or errno
+  [[gnu::noinline]] void WriteThroughFlushes(std::string_view text);  // more than the room left
+  [[gnu::noinline]] void PassOn();  // the buffer to the file, written now or behind
+  void SettleBehind();              // waits for the block in flight; its failure is reported
+  void EndWriteBehind();            // stops the thread after the block in flight
+  static void SettleTheWriterBehind();
+
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  struct Behind;
 
   int fd_ = -1;
   bool owns_fd_ = false;
@@ -148,7 +179,10 @@ class TextWriter {
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;
-  char buffer_[1 << 16];
+  char* buffer_ = own_buffer_;    // the block being filled
+  Behind* behind_ = nullptr;      // set by WriteBehindWith, owned
+  TextWriter* leader_ = nullptr;  // the writer behind that this one waits for
+  char own_buffer_[kBufferSize];
 };
 
 #endif  // LADLE_SHARED_TEXT_FILE_HPP

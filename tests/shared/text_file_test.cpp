@@ -1,11 +1,19 @@
 #include "shared/text_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "shared/run_error.hpp"
 
 namespace {
 
@@ -81,8 +89,9 @@ TEST(TextReader, ReadsLinesAcrossBufferBoundariesFromAFile) {
 }
 
 // Every line of `bytes` read through ReadLineView, each taken after the
-// AtEnd that follows it (the view must survive that look ahead).
-Lines ViewsFromFile(const std::string& bytes, std::size_t limit) {
+// AtEnd that follows it (the view must survive that look ahead); with
+// `ahead`, a second thread reads the blocks.
+Lines ViewsFromFile(const std::string& bytes, std::size_t limit, bool ahead) {
   char path[] = "/tmp/text_file_test_XXXXXX";
   int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
@@ -90,6 +99,7 @@ Lines ViewsFromFile(const std::string& bytes, std::size_t limit) {
   close(fd);
   TextReader reader;
   EXPECT_EQ(reader.Open(path), 0);
+  if (ahead) reader.ReadAhead();
   Lines lines;
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLineView(limit);
@@ -122,8 +132,11 @@ TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
           if (limit <= 100) {
             EXPECT_EQ(expected, ReadAll(bytes, limit));
           }
-          EXPECT_EQ(ViewsFromFile(bytes, limit), expected)
-              << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift;
+          for (bool ahead : {false, true}) {
+            EXPECT_EQ(ViewsFromFile(bytes, limit, ahead), expected)
+                << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift
+                << (ahead ? ", read ahead" : "");
+          }
         }
       }
     }
@@ -162,6 +175,103 @@ TEST(TextWriter, AFullDiskIsARunTimeError101) {
         std::_Exit(0);
       },
       testing::ExitedWithCode(101), "");
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(TextWriter, WriteBehindWritesTheSameBytes) {
+  // Pieces of every size up to past a block, and more than two blocks.
+  std::string expected;
+  std::string path = "/tmp/text_file_test_behind_" + std::to_string(getpid());
+  TextWriter file, companion;
+  std::string companion_bytes;
+  ASSERT_EQ(file.Create(path.c_str()), 0);
+  companion.OpenMemory(&companion_bytes);
+  file.WriteBehindWith(companion);
+  for (std::size_t size = 0; size < 70000; size += 1 + size / 3) {
+    std::string piece(size, static_cast<char>('a' + size % 26));
+    file.Write(piece);
+    file.WriteLine();
+    expected += piece + "\r\n";
+  }
+  file.Flush();
+  EXPECT_EQ(FileBytes(path), expected) << "a flush waits for the file";
+  file.Write("end");
+  file.Close();
+  EXPECT_EQ(FileBytes(path), expected + "end");
+  unlink(path.c_str());
+}
+
+struct RunOutcome {
+  int status = -1;
+  std::string out;     // standard output of the run
+  std::string import;  // the file written
+};
+
+TextWriter* g_messages_of_run = nullptr;
+void FlushMessagesOfRun() {
+  g_messages_of_run->FlushQuietly();
+}
+
+// A run that writes a title line to standard output and 300 bytes to a file
+// for each of 2000 recipes, under a file-size limit that the file's second
+// block crosses; with `behind`, the file is written behind.
+RunOutcome RunPastTheFileSizeLimit(bool behind) {
+  std::string stem = "/tmp/text_file_test_limit_" + std::to_string(getpid());
+  std::string out_path = stem + ".out", import_path = stem + ".lw";
+  pid_t child = fork();
+  if (child == 0) {
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || dup2(out, 1) < 0) _exit(120);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100000, 100000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+    static TextWriter file, messages;
+    if (file.Create(import_path.c_str()) != 0) _exit(122);
+    messages.OpenDescriptor(1, LineEnd::kLf);
+    g_messages_of_run = &messages;
+    SetStandardOutputFlush(FlushMessagesOfRun);
+    if (behind) file.WriteBehindWith(messages);
+    for (int i = 0; i < 2000; ++i) {
+      messages.WriteLine("title " + std::to_string(i));
+      for (int j = 0; j < 3; ++j) file.WriteLine(std::string(98, 'x'));
+    }
+    file.Close();
+    messages.WriteLine("End of File!");
+    messages.Close();
+    _exit(0);
+  }
+  RunOutcome outcome;
+  waitpid(child, &outcome.status, 0);
+  outcome.out = FileBytes(out_path);
+  outcome.import = FileBytes(import_path);
+  unlink(out_path.c_str());
+  unlink(import_path.c_str());
+  return outcome;
+}
+
+TEST(TextWriter, AFailedWriteBehindEndsTheRunAsAtTheWriteItself) {
+  // The messages stop where they stood when the failing block was handed on,
+  // although the run went on filling the next block.
+  RunOutcome plain = RunPastTheFileSizeLimit(false);
+  RunOutcome behind = RunPastTheFileSizeLimit(true);
+  ASSERT_TRUE(WIFEXITED(plain.status));
+  EXPECT_EQ(WEXITSTATUS(plain.status), 101);
+  EXPECT_EQ(plain.import.size(), 100000u);
+  const std::string report = "Runtime error 101 at 0002:0002.\n";
+  ASSERT_GE(plain.out.size(), report.size());
+  EXPECT_EQ(plain.out.substr(plain.out.size() - report.size()), report);
+  // 300 bytes a recipe: recipe 436 fills the second block, whose write fails.
+  EXPECT_EQ(plain.out.find("title 437\n"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("title 436\n"), std::string::npos) << plain.out;
+  EXPECT_EQ(behind.status, plain.status);
+  EXPECT_EQ(behind.out, plain.out);
+  EXPECT_EQ(behind.import, plain.import);
 }
 
 }  // namespace
