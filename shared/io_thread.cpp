@@ -51,12 +51,15 @@ bool IoThread::Start() {
   return started_;
 }
 
-void IoThread::Hand(int fd, char* block, std::size_t size, bool write) {
+void IoThread::Hand(int fd, char* block, std::size_t size, bool write, AfterRead then,
+                    void* context) {
   pthread_mutex_lock(&lock_);
   fd_ = fd;
   block_ = block;
   size_ = size;
   write_ = write;
+  then_ = then;
+  context_ = context;
   handed_ = true;
   done_ = false;
   pthread_cond_broadcast(&changed_);
@@ -64,12 +67,12 @@ void IoThread::Hand(int fd, char* block, std::size_t size, bool write) {
   busy_ = true;
 }
 
-void IoThread::Read(int fd, char* into, std::size_t size) {
-  Hand(fd, into, size, false);
+void IoThread::Read(int fd, char* into, std::size_t size, AfterRead then, void* context) {
+  Hand(fd, into, size, false, then, context);
 }
 
 void IoThread::Write(int fd, const char* data, std::size_t size) {
-  Hand(fd, const_cast<char*>(data), size, true);  // only read from
+  Hand(fd, const_cast<char*>(data), size, true, nullptr, nullptr);  // only read from
 }
 
 long IoThread::Wait() {
@@ -104,8 +107,12 @@ void* IoThread::Run(void* self) {
     char* block = t.block_;
     std::size_t size = t.size_;
     bool write = t.write_;
+    AfterRead then = t.then_;
+    void* context = t.context_;
     pthread_mutex_unlock(&t.lock_);
     long result = write ? -static_cast<long>(WriteAll(fd, block, size)) : ReadSome(fd, block, size);
+    if (!write && then != nullptr && result > 0)
+      then(block, static_cast<std::size_t>(result), context);
     pthread_mutex_lock(&t.lock_);
     t.result_ = result;
     t.done_ = true;

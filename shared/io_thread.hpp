@@ -31,8 +31,11 @@ class IoThread {
   // True from a Read or Write until Wait has returned.
   bool Busy() const { return busy_; }
 
-  // A read of up to `size` bytes into `into`, again after EINTR.
-  void Read(int fd, char* into, std::size_t size);
+  // A read of up to `size` bytes into `into`, again after EINTR; then, in
+  // the thread, `then(into, bytes read, context)` when it read any.
+  using AfterRead = void (*)(const char* block, std::size_t size, void* context);
+  void Read(int fd, char* into, std::size_t size, AfterRead then = nullptr,
+            void* context = nullptr);
   // A write of all of `data` (WriteAll).
   void Write(int fd, const char* data, std::size_t size);
   // Waits for the transfer in flight.  A read gives the bytes read (0 at the
@@ -44,7 +47,7 @@ class IoThread {
 
  private:
   static void* Run(void* self);
-  void Hand(int fd, char* block, std::size_t size, bool write);
+  void Hand(int fd, char* block, std::size_t size, bool write, AfterRead then, void* context);
 
   pthread_t thread_{};
   bool started_ = false;
@@ -56,6 +59,8 @@ class IoThread {
   char* block_ = nullptr;
   std::size_t size_ = 0;
   bool write_ = false;
+  AfterRead then_ = nullptr;
+  void* context_ = nullptr;
   bool handed_ = false;  // a transfer waits for the thread
   bool done_ = false;    // the thread has made it; result_ holds the outcome
   bool stop_ = false;

@@ -2,14 +2,38 @@
 // bytes.  Every other byte, tab and the other control bytes too, belongs
 // to the line.
 //
-// FindLineStop uses the processor's 16-byte compares where the compiler
-// offers them (SSE2) and is otherwise FindLineStopPlain, the portable form
-// that gives the same answer; the tests run both.
+// FindLineStop and MarkLineStops use the processor's 16-byte compares where
+// the compiler offers them (SSE2) and are otherwise their plain forms, the
+// portable ones that give the same answers; the tests run both.
 #ifndef LADLE_SHARED_LINE_STOP_HPP
 #define LADLE_SHARED_LINE_STOP_HPP
+
+#include <cstddef>
+#include <cstdint>
 
 // The first CR, LF or Ctrl-Z in [p, stop), or stop.
 const char* FindLineStop(const char* p, const char* stop);
 const char* FindLineStopPlain(const char* p, const char* stop);
+
+// The line stops of a whole block at once: bit i % 64 of word i / 64 of
+// `marks` is set when byte i of the `size` bytes at `p` is a stop, and so is
+// the bit of byte `size`, which stands for the block's end.  `marks` holds
+// size / 64 + 1 words.
+void MarkLineStops(const char* p, std::size_t size, std::uint64_t* marks);
+void MarkLineStopsPlain(const char* p, std::size_t size, std::uint64_t* marks);
+
+// The place of the first mark at or after `from` (the block's end at the latest).
+inline std::size_t NextLineStop(const std::uint64_t* marks, std::size_t from) {
+  std::size_t word = from / 64;
+  std::uint64_t bits = marks[word] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) bits = marks[++word];
+#if defined(__GNUC__)
+  return word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+#else
+  std::size_t bit = 0;
+  while ((bits >> bit & 1) == 0) ++bit;
+  return word * 64 + bit;
+#endif
+}
 
 #endif  // LADLE_SHARED_LINE_STOP_HPP

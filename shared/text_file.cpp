@@ -37,8 +37,16 @@ int OpenChecked(const char* path, int flags) {
 struct TextReader::Ahead {
   IoThread thread;
   char* reading = nullptr;  // the block the thread reads into
+  std::uint64_t spare_marks[kMarkWords];
   char spare[kBlockSize];
 };
+
+namespace {
+// The thread marks the line stops of each block it reads.
+void MarkBlock(const char* block, std::size_t size, void* marks) {
+  MarkLineStops(block, size, static_cast<std::uint64_t*>(marks));
+}
+}  // namespace
 
 TextReader::~TextReader() {
   EndReadAhead();
@@ -56,7 +64,13 @@ void TextReader::ReadAhead() {
   }
   // Into the block not in hand (the first one when nothing was read yet).
   ahead_->reading = end_ > 0 ? ahead_->spare : buffer_;
-  ahead_->thread.Read(fd_, ahead_->reading, kBlockSize);
+  ReadNextAhead();
+}
+
+void TextReader::ReadNextAhead() {
+  char* block = ahead_->reading;
+  ahead_->thread.Read(fd_, block, kBlockSize, &MarkBlock,
+                      block == buffer_ ? marks_ : ahead_->spare_marks);
 }
 
 void TextReader::EndReadAhead() {
@@ -91,12 +105,14 @@ int TextReader::Adopt(int fd) {
   memory_ = false;
   ctrl_z_ = physical_end_ = false;
   data_ = buffer_;
+  marks_of_data_ = nullptr;
   pos_ = end_ = 0;
   return 0;
 }
 
 void TextReader::OpenMemory(std::string_view bytes) {
   EndReadAhead();
+  marks_of_data_ = nullptr;
   fd_ = -1;
   memory_ = true;
   ctrl_z_ = false;
@@ -125,9 +141,13 @@ bool TextReader::Refill() {
     return false;
   }
   if (ahead_ != nullptr) {
+    marks_of_data_ = block == buffer_ ? marks_ : ahead_->spare_marks;
     // The block read through goes back to the thread for the one after.
     ahead_->reading = block == buffer_ ? ahead_->spare : buffer_;
-    ahead_->thread.Read(fd_, ahead_->reading, kBlockSize);
+    ReadNextAhead();
+  } else {
+    MarkLineStops(buffer_, static_cast<std::size_t>(n), marks_);
+    marks_of_data_ = marks_;
   }
   data_ = block;
   pos_ = 0;
@@ -153,7 +173,7 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
     if (Peek() < 0) return n;
     const char* start = data_ + pos_;
     const char* stop = data_ + end_;
-    const char* p = FindLineStop(start, stop);
+    const char* p = NextStop();
     std::size_t run = static_cast<std::size_t>(p - start);
     if (n < limit) {
       std::size_t take = run < limit - n ? run : limit - n;
@@ -173,12 +193,12 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t limit) {
   }
 }
 
-std::string_view TextReader::ReadLineView(std::size_t limit) {
+std::string_view TextReader::ReadLineViewSlowly(std::size_t limit) {
   if (limit > kViewLimit) limit = kViewLimit;
   if (!ctrl_z_ && pos_ < end_) {
     const char* start = data_ + pos_;
     const char* stop = data_ + end_;
-    const char* p = FindLineStop(start, stop);
+    const char* p = NextStop();
     // The line end and one byte after it (the LF of a CR LF, or the next
     // line) in this block: no refill can come before the next read.
     const char* after = p + (p + 1 < stop && p[0] == '\r' && p[1] == '\n' ? 2 : 1);

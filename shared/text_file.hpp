@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "shared/bounded_text.hpp"
+#include "shared/line_stop.hpp"
 #include "shared/short_copy.hpp"
 
 constexpr char kCtrlZ = 26;
@@ -66,7 +67,21 @@ class TextReader {
   // leaves it alone.  A line that lies inside the current block, with the
   // first byte after its end, is handed out in place; any other is copied.
   static constexpr std::size_t kViewLimit = 256;
-  std::string_view ReadLineView(std::size_t limit);
+  std::string_view ReadLineView(std::size_t limit) {
+    // The common case: a file's line whose end is marked in the block, with
+    // two bytes after its stop (enough for a CR LF and the byte after it).
+    if (marks_of_data_ != nullptr && !ctrl_z_) {
+      std::size_t at = NextLineStop(marks_of_data_, pos_);
+      if (at + 2 < end_ && data_[at] != kCtrlZ) {
+        const char* start = data_ + pos_;
+        std::size_t length = at - pos_;
+        pos_ = at + 1 + (data_[at] == '\r' && data_[at + 1] == '\n');
+        if (limit > kViewLimit) limit = kViewLimit;
+        return std::string_view(start, length < limit ? length : limit);
+      }
+    }
+    return ReadLineViewSlowly(limit);
+  }
 
   // Read-ahead for a file: from now on a second thread reads the next block
   // while this one is read (io_thread.hpp).  A failed read is reported where
@@ -79,13 +94,21 @@ class TextReader {
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
+  static constexpr std::size_t kMarkWords = kBlockSize / 64 + 1;
   struct Ahead;
 
   // Next byte without taking it, or -1 at the physical end.
   int Peek();
   bool Refill();
-  int Adopt(int fd);    // 0 or errno; closes `fd` on failure
+  int Adopt(int fd);                                       // 0 or errno; closes `fd` on failure
+  std::string_view ReadLineViewSlowly(std::size_t limit);  // any other line
+  void ReadNextAhead();                                    // hands the thread its next block
   void EndReadAhead();  // waits for the read in flight and stops the thread
+  // The first line stop at or after pos_ in the data, or its end.
+  const char* NextStop() const {
+    return marks_of_data_ != nullptr ? data_ + NextLineStop(marks_of_data_, pos_)
+                                     : FindLineStop(data_ + pos_, data_ + end_);
+  }
 
   int fd_ = -1;
   bool memory_ = false;
@@ -95,7 +118,11 @@ class TextReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   Ahead* ahead_ = nullptr;  // set by ReadAhead, owned
-  char line_[kViewLimit];   // a line ReadLineView cannot hand out in place
+  // The line stops of a block read from the file (line_stop.hpp), or null
+  // for memory.
+  const std::uint64_t* marks_of_data_ = nullptr;
+  char line_[kViewLimit];            // a line ReadLineView cannot hand out in place
+  std::uint64_t marks_[kMarkWords];  // those of buffer_
   char buffer_[kBlockSize];
 };
 
