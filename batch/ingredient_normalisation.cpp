@@ -80,12 +80,12 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   NormalisedIngredient result;
   ImportFormat::IngredientText& text = result.text;
   ImportFormat::UnitCode& unit = result.unit_code;
-  text = row.text;
   unit = row.unit;
 
-  CapitaliseFirstOnly(text);
-  // The first " -": hyphens are rare, so they are what is looked for.
-  std::string_view view = text.View();
+  CapitaliseFirstOnly(row.text.View(), text);
+  // The first " -": hyphens are rare, so they are what is looked for, in the
+  // row's text (the letter case changes no blank and no hyphen).
+  std::string_view view = row.text.View();
   for (std::size_t dash = view.find('-', 1); dash != std::string_view::npos;
        dash = view.find('-', dash + 1)) {
     if (view[dash - 1] == ' ') {
@@ -99,7 +99,10 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   if (unit == "Tb" || unit == "tb" || unit == "TB") {
     unit = "T ";
   } else {
-    for (std::size_t i = 1; i <= unit.Length(); ++i) unit.Set(i, LowerCaseLetter(unit.At(i)));
+    // Both letters at once: a text read back just after a store of each of
+    // its bytes on its own waits for those stores.
+    char lower[2] = {LowerCaseLetter(unit.At(1)), LowerCaseLetter(unit.At(2))};
+    unit.Assign(std::string_view(lower, unit.Length()));
   }
 
   if (unit == "cl" && (text.View().find("garlic") != std::string_view::npos ||

@@ -29,8 +29,7 @@ void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter
   std::string_view views[kCategorySlots];
   for (int i = 0; i < kCategorySlots; ++i) {
     ImportFormat::CategoryText& slot = slots[i];
-    slot = recipe.categories[i];
-    CapitaliseFirstOnly(slot);
+    CapitaliseFirstOnly(recipe.categories[i].View(), slot);
     while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
     views[i] = slot.View();
   }

@@ -32,6 +32,14 @@ class BoundedText {
     return *this;
   }
 
+  // The text becomes the `n` characters (at most N) that `write(place, n)`
+  // puts in place: a text made from another without a copy in between.
+  template <typename Write>
+  void AssignWritten(std::size_t n, Write write) {
+    length_ = n < N ? n : N;
+    write(data_, length_);
+  }
+
   void Append(std::string_view s) {
     std::size_t room = N - length_;
     std::size_t n = s.size() < room ? s.size() : room;

@@ -1,6 +1,6 @@
 // Copying the few bytes of a field or a line piece.  The compilers turn a
 // library copy of a size they know to be small into a string move, whose
-// start costs more than the copy; words of 16, 8, 4 or 1 bytes, the last word
+// start costs more than the copy; words of 16, 8, 4, 2 or 1 bytes, the last word
 // overlapping the one before it, cost a few instructions.
 #ifndef LADLE_SHARED_SHORT_COPY_HPP
 #define LADLE_SHARED_SHORT_COPY_HPP
@@ -34,11 +34,14 @@ inline void CopyShort(char* to, const char* from, std::size_t n) {
       return;
     }
   }
-  if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
+  if constexpr (Max >= 2) {
+    if (n >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + n - 2, from + n - 2, 2);
+      return;
+    }
   }
+  if (n > 0) to[0] = from[0];
 }
 
 #endif  // LADLE_SHARED_SHORT_COPY_HPP

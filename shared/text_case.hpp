@@ -29,15 +29,16 @@ constexpr char LowerCaseLetter(char c) {
 void CopyLowerCase(const char* from, std::size_t n, char* to);
 void CopyLowerCasePlain(const char* from, std::size_t n, char* to);
 
-// The first character upper case, the rest lower case ('MAIN DISH' becomes
-// 'Main dish').
+// `to` becomes `from` (as much as it holds) with the first character upper
+// case and the rest lower case ('MAIN DISH' becomes 'Main dish').  The bytes
+// go straight from `from` into place: read back at once, a copy that has just
+// been written stalls the processor.
 template <std::size_t N>
-void CapitaliseFirstOnly(BoundedText<N>& text) {
-  std::string_view old = text.View();
-  char tidy[N];
-  CopyLowerCase(old.data(), old.size(), tidy);
-  if (!old.empty()) tidy[0] = UpperCaseLetter(old[0]);
-  text.Assign(std::string_view(tidy, old.size()));
+void CapitaliseFirstOnly(std::string_view from, BoundedText<N>& to) {
+  to.AssignWritten(from.size(), [from](char* place, std::size_t n) {
+    CopyLowerCase(from.data(), n, place);
+    if (n > 0) place[0] = UpperCaseLetter(from[0]);
+  });
 }
 
 #endif  // LADLE_SHARED_TEXT_CASE_HPP

@@ -16,7 +16,7 @@ TEST(BoundedText, AssignAndAppendCutSilentlyAtTheMaximum) {
   EXPECT_EQ(t, "abcde");
 }
 
-// Every length from 0 to 40, the word sizes 16, 8, 4 and 1 and their overlaps:
+// Every length from 0 to 40, the word sizes 16, 8, 4, 2 and 1 and their overlaps:
 // the bytes copied and not one byte beside them.
 TEST(BoundedText, ShortCopiesTakeExactlyTheirBytes) {
   std::string source;
@@ -28,9 +28,11 @@ TEST(BoundedText, ShortCopiesTakeExactlyTheirBytes) {
     BoundedText<40> text(std::string_view(source).substr(0, n));
     EXPECT_EQ(text, std::string_view(source).substr(0, n));
   }
-  std::string target(4, '.');
-  CopyShort<3>(target.data(), "xyz", 3);
-  EXPECT_EQ(target, "xyz.");
+  for (std::size_t n = 0; n <= 3; ++n) {  // the 2-byte words of the smallest sizes
+    std::string target(4, '.');
+    CopyShort<3>(target.data(), "xyz", n);
+    EXPECT_EQ(target, std::string("xyz").substr(0, n) + std::string(4 - n, '.')) << n;
+  }
 }
 
 TEST(BoundedText, PositionsCountFromOne) {

@@ -25,12 +25,13 @@ TEST(LetterCase, ChangesOnlyTheLettersAToZ) {
 }
 
 TEST(LetterCase, CapitaliseFirstOnlyLowersEveryLaterLetter) {
-  BoundedText<11> text("mAIN DISH");
-  CapitaliseFirstOnly(text);
+  BoundedText<11> text("old text");
+  CapitaliseFirstOnly("mAIN DISH", text);
   EXPECT_EQ(text, "Main dish");
-  BoundedText<11> empty;
-  CapitaliseFirstOnly(empty);
-  EXPECT_EQ(empty, "");
+  CapitaliseFirstOnly("", text);
+  EXPECT_EQ(text, "");
+  CapitaliseFirstOnly("sOUPS AND STEWS", text);
+  EXPECT_EQ(text, "Soups and s") << "cut at the text's width";
 }
 
 // Both forms on every length up to 40 from every start, over bytes of every
