@@ -7,6 +7,9 @@
 #   OLD, NEW  each a folder holding skimo and sievo, or a build folder
 #             (batch/skimo, interactive/sievo)
 #   SEEDS     generator seeds per size (default 6)
+#   LIMITS    (environment) file-size limits in KB under which every input is
+#             converted once more, e.g. LIMITS="7 100": the runs that end with
+#             a full disk part way, with the titles shown up to that point
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seeds=${3:-6}
@@ -44,9 +47,10 @@ done
 # One run, inside the folder of its build so that both builds see the same
 # names (the messages show them): import file, standard output, standard
 # error, exit code.
-run() {  # binary folder name
+run() {  # binary folder name [limit]
   local status=0
-  (cd "$work/$2" && exec "$1" "../in/$3" "$3.import" >"$3.stdout" 2>"$3.stderr" </dev/null) ||
+  (cd "$work/$2" && ulimit -f "${4:-unlimited}" &&
+    exec "$1" "../in/$3" "$3.import" >"$3.stdout" 2>"$3.stderr" </dev/null) ||
     status=$?
   echo "$status" >"$work/$2/$3.status"
 }
@@ -58,17 +62,19 @@ for input in "$work"/in/*; do
     cc-*) old=$old_skimo new=$new_skimo ;;
     *) old=$old_sievo new=$new_sievo ;;
   esac
-  run "$old" old "$name"
-  run "$new" new "$name"
   inputs=$((inputs + 1))
-  for part in import stdout stderr status; do
-    compared=$((compared + $(stat -c %s "$work/old/$name.$part" 2>/dev/null || echo 0)))
-    if ! cmp -s "$work/old/$name.$part" "$work/new/$name.$part"; then
-      echo "DIFFERENT: $name ($part)"
-      differ=$((differ + 1))
-    fi
+  for limit in unlimited ${LIMITS:-}; do
+    run "$old" old "$name" "$limit"
+    run "$new" new "$name" "$limit"
+    for part in import stdout stderr status; do
+      compared=$((compared + $(stat -c %s "$work/old/$name.$part" 2>/dev/null || echo 0)))
+      if ! cmp -s "$work/old/$name.$part" "$work/new/$name.$part"; then
+        echo "DIFFERENT: $name ($part, file-size limit $limit)"
+        differ=$((differ + 1))
+      fi
+    done
+    rm -f "$work/old/$name".* "$work/new/$name".*
   done
-  rm -f "$work/old/$name".* "$work/new/$name".*
 done
 bytes_in=$(du -sb "$work/in" | cut -f1)
 echo "$inputs inputs ($bytes_in bytes), $compared bytes of results compared, $differ differences"

@@ -240,6 +240,8 @@ TextWriter* g_writer_behind = nullptr;  // the one writer with a block in flight
 
 TextWriter::~TextWriter() {
   EndWriteBehind();
+  // A companion that goes first leaves its writer behind without one.
+  if (leader_ != nullptr && leader_->behind_ != nullptr) leader_->behind_->companion = nullptr;
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
 }
 
@@ -262,7 +264,7 @@ void TextWriter::WriteBehindWith(TextWriter& companion) {
 void TextWriter::EndWriteBehind() {
   if (behind_ == nullptr) return;
   behind_->thread.Stop();
-  behind_->companion->leader_ = nullptr;
+  if (behind_->companion != nullptr) behind_->companion->leader_ = nullptr;
   delete behind_;
   behind_ = nullptr;
   if (g_writer_behind == this) g_writer_behind = nullptr;
