@@ -147,7 +147,7 @@ int RunSkimo(int argc, const char* const* argv) {
   // Second threads read the next block of the input and write the last one of
   // the import file while this one converts.
   g_input.ReadAhead();
-  g_import_file.WriteBehindWith(g_messages);
+  g_import_file.WriteBehind(&g_messages);
 
   exit_code = ConvertCcExport(g_input, g_import_file, g_messages);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);

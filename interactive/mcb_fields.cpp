@@ -1,6 +1,6 @@
 #include "interactive/mcb_fields.hpp"
 
-#include <cstring>
+#include "shared/byte_search.hpp"
 
 namespace Mcb {
 namespace {
@@ -8,9 +8,7 @@ namespace {
 // The index of the first quote at or after index `from` (at most the
 // length), or the length.
 std::size_t QuoteAtOrAfter(std::string_view text, std::size_t from) {
-  const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
-  return quote == nullptr ? text.size()
-                          : static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+  return FindByte(text, from, '"');
 }
 
 }  // namespace

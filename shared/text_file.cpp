@@ -245,7 +245,7 @@ TextWriter::~TextWriter() {
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
 }
 
-void TextWriter::WriteBehindWith(TextWriter& companion) {
+void TextWriter::WriteBehind(TextWriter* companion) {
   if (fd_ < 0 || send_ != nullptr || sink_ != nullptr || behind_ != nullptr) return;
   if (!IsRegularFile(fd_)) return;  // a pipe or a device is written as before
   behind_ = new (std::nothrow) Behind;
@@ -255,8 +255,8 @@ void TextWriter::WriteBehindWith(TextWriter& companion) {
     behind_ = nullptr;
     return;
   }
-  behind_->companion = &companion;
-  companion.leader_ = this;
+  behind_->companion = companion;
+  if (companion != nullptr) companion->leader_ = this;
   g_writer_behind = this;
   SetRunErrorEarlier(&TextWriter::SettleTheWriterBehind);
 }

@@ -156,13 +156,13 @@ class TextWriter {
   // a second thread while the next one fills (io_thread.hpp); a write that
   // fails is reported where the writer next hands on a block, flushes or
   // closes, or where any other run-time error is reported, whichever comes
-  // first: as it would have been at the write itself.  `companion` (the
-  // messages) never gets ahead of this file: it waits for the block in
-  // flight before it writes out, and goes back to what it held when that
-  // block was handed on when the block's write failed.  One writer in a
-  // program at a time; nothing changes when no thread can be had, or for
-  // memory or a sending writer.
-  void WriteBehindWith(TextWriter& companion);
+  // first: as it would have been at the write itself.  A `companion` (the
+  // messages, when the run writes any while it converts) never gets ahead of
+  // this file: it waits for the block in flight before it writes out, and
+  // goes back to what it held when that block was handed on when the block's
+  // write failed.  One writer in a program at a time; nothing changes when no
+  // thread can be had, or for a pipe, a device, memory or a sending writer.
+  void WriteBehind(TextWriter* companion = nullptr);
 
   void Write(std::string_view text) {
     if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
@@ -207,7 +207,7 @@ class TextWriter {
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;
   char* buffer_ = own_buffer_;    // the block being filled
-  Behind* behind_ = nullptr;      // set by WriteBehindWith, owned
+  Behind* behind_ = nullptr;      // set by WriteBehind, owned
   TextWriter* leader_ = nullptr;  // the writer behind that this one waits for
   char own_buffer_[kBufferSize];
 };

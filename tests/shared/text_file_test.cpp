@@ -192,7 +192,7 @@ TEST(TextWriter, WriteBehindWritesTheSameBytes) {
   std::string companion_bytes;
   ASSERT_EQ(file.Create(path.c_str()), 0);
   companion.OpenMemory(&companion_bytes);
-  file.WriteBehindWith(companion);
+  file.WriteBehind(&companion);
   for (std::size_t size = 0; size < 70000; size += 1 + size / 3) {
     std::string piece(size, static_cast<char>('a' + size % 26));
     file.Write(piece);
@@ -236,7 +236,7 @@ RunOutcome RunPastTheFileSizeLimit(bool behind) {
     messages.OpenDescriptor(1, LineEnd::kLf);
     g_messages_of_run = &messages;
     SetStandardOutputFlush(FlushMessagesOfRun);
-    if (behind) file.WriteBehindWith(messages);
+    if (behind) file.WriteBehind(&messages);
     for (int i = 0; i < 2000; ++i) {
       messages.WriteLine("title " + std::to_string(i));
       for (int j = 0; j < 3; ++j) file.WriteLine(std::string(98, 'x'));
