@@ -72,9 +72,9 @@ large_peak, _ = peak(skimo_argv)
 size_mb = os.path.getsize(large) / 1e6
 titles = open(os.path.join(work, "titles.txt"), "rb").read().count(b"\n")
 print("input: %.1f MB CC export, %d lines of titles and warnings" % (size_mb, titles))
-print("skimo: %.3f s (best of %d)" % (skimo_time, ROUNDS))
-print("cat:   %.3f s (best of %d)" % (cat_time, ROUNDS))
-print("ratio: %.1f (target: at most 3)" % (skimo_time / cat_time))
+print("skimo: %.4f s (best of %d)" % (skimo_time, ROUNDS))
+print("cat:   %.4f s (best of %d)" % (cat_time, ROUNDS))
+print("ratio: %.2f (target: at most 3)" % (skimo_time / cat_time))
 print("skimo peak memory: %d KB on 100 recipes, %d KB on the large export (%s)" %
       (small_peak, large_peak, how))
 PY
