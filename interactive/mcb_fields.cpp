@@ -11,6 +11,17 @@ std::size_t QuoteAtOrAfter(std::string_view text, std::size_t from) {
   return FindByte(text, from, '"');
 }
 
+// The place of the lowest bit set in `bits` (not 0).
+std::size_t LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__)
+  return static_cast<std::size_t>(__builtin_ctzll(bits));
+#else
+  std::size_t bit = 0;
+  while ((bits >> bit & 1) == 0) ++bit;
+  return bit;
+#endif
+}
+
 }  // namespace
 
 void NextQuote(std::string_view text, std::size_t& pos) {
@@ -34,6 +45,21 @@ std::string_view NextField(std::string_view text, std::size_t& pos) {
   std::string_view field(text.data() + pos, close - 1 - pos);
   pos = close;
   return field;
+}
+
+RecordFields::RecordFields(std::string_view record) : text_(record) {
+  if (text_.size() > kListedMax) return;
+  std::uint64_t marks[kListedMax / 64 + 1];
+  MarkByte(text_, '"', marks);
+  for (std::size_t word = 0; word <= text_.size() / 64; ++word) {
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      quotes_[count_++] = static_cast<std::uint8_t>(word * 64 + LowestBit(bits));
+    }
+  }
+}
+
+std::size_t RecordFields::SearchQuote(std::size_t from) const {
+  return Mcb::QuoteAtOrAfter(text_, from);
 }
 
 std::string_view QuotedField(std::string_view text, int n) {

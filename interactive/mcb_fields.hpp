@@ -7,6 +7,7 @@
 #define LADLE_INTERACTIVE_MCB_FIELDS_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace Mcb {
@@ -21,6 +22,45 @@ void NextQuote(std::string_view text, std::size_t& pos);
 // for field 1 (the record tag fills positions 1 to 4).  A field the text does
 // not hold is empty.
 std::string_view NextField(std::string_view text, std::size_t& pos);
+
+// The fields of one record in turn, as NextField gives them from position
+// 1, with the places of the record's quotes found once for all of them.
+class RecordFields {
+ public:
+  explicit RecordFields(std::string_view record);
+
+  std::string_view Next() {
+    std::size_t size = text_.size();
+    // Past the opening quote: the first one after position pos_.
+    if (pos_ < size) pos_ = QuoteAtOrAfter(pos_) + 1;
+    if (pos_ >= size) {  // nothing stands after the last position
+      pos_ = size + 1;
+      return std::string_view();
+    }
+    std::size_t close = QuoteAtOrAfter(pos_);  // the end without a quote
+    std::string_view field(text_.data() + pos_, close - pos_);
+    pos_ = close + 1;
+    return field;
+  }
+
+ private:
+  static constexpr std::size_t kListedMax = 255;  // longer records search as NextField does
+
+  // The index of the first quote at or after `from`, or the length; the
+  // searches only go forward.
+  std::size_t QuoteAtOrAfter(std::size_t from) {
+    if (text_.size() > kListedMax) return SearchQuote(from);
+    while (next_ < count_ && quotes_[next_] < from) ++next_;
+    return next_ < count_ ? quotes_[next_] : text_.size();
+  }
+  std::size_t SearchQuote(std::size_t from) const;
+
+  std::string_view text_;
+  std::size_t pos_ = 1;
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
+  std::uint8_t quotes_[kListedMax];  // the quotes' indices, in order
+};
 
 // The n-th quoted field (1-based) of `text`.
 std::string_view QuotedField(std::string_view text, int n);

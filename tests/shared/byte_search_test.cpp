@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,24 @@ TEST(ByteSearch, FastAndPlainFormsFindTheSameByte) {
         }
         for (std::size_t i = from; i < plain && i < size; ++i) ASSERT_NE(text[i], '"');
       }
+    }
+  }
+}
+
+// Both marking forms on texts of every length up to 200, the quotes at
+// random places among bytes of every value.
+TEST(ByteSearch, FastAndPlainFormsMarkTheSameBytes) {
+  std::mt19937 random(4);
+  for (std::size_t size = 0; size <= 200; ++size) {
+    std::string bytes(size, 'x');
+    for (char& c : bytes) c = random() % 5 == 0 ? '"' : static_cast<char>(random() % 256);
+    std::vector<std::uint64_t> fast(size / 64 + 1, ~std::uint64_t{0});
+    std::vector<std::uint64_t> plain(size / 64 + 1, ~std::uint64_t{0});
+    MarkByte(bytes, '"', fast.data());
+    MarkBytePlain(bytes, '"', plain.data());
+    ASSERT_EQ(fast, plain) << size;
+    for (std::size_t i = 0; i < size; ++i) {
+      ASSERT_EQ(plain[i / 64] >> (i % 64) & 1, bytes[i] == '"' ? 1u : 0u) << size << " " << i;
     }
   }
 }
