@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -55,6 +57,26 @@ TEST(QuotedField, ReadsFieldsByTheirQuotesAlone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Mcb::QuotedField(c.record, c.field), c.text) << c.record << " field " << c.field;
+  }
+}
+
+// Records of every length up to 300 (past the 255 whose quotes are listed),
+// quotes at random places, the first and the last among them: six fields
+// taken in turn give what NextField gives.
+TEST(RecordFields, TakesTheFieldsNextFieldGives) {
+  std::mt19937 random(8);
+  for (std::size_t size = 0; size <= 300; ++size) {
+    for (int round = 0; round < 6; ++round) {
+      std::string record(size, 'a');
+      for (char& c : record)
+        c = random() % (2 + round) == 0 ? '"' : static_cast<char>('a' + random() % 3);
+      Mcb::RecordFields fields(record);
+      std::size_t pos = 1;
+      for (int field = 1; field <= 6; ++field) {
+        std::string_view expected = Mcb::NextField(record, pos);
+        ASSERT_EQ(fields.Next(), expected) << record << " field " << field;
+      }
+    }
   }
 }
 
