@@ -1,6 +1,7 @@
 #include "interactive/mcb_fields.hpp"
 
 #include "shared/byte_search.hpp"
+#include "shared/lowest_bit.hpp"
 
 namespace Mcb {
 namespace {
@@ -9,17 +10,6 @@ namespace {
 // length), or the length.
 std::size_t QuoteAtOrAfter(std::string_view text, std::size_t from) {
   return FindByte(text, from, '"');
-}
-
-// The place of the lowest bit set in `bits` (not 0).
-std::size_t LowestBit(std::uint64_t bits) {
-#if defined(__GNUC__)
-  return static_cast<std::size_t>(__builtin_ctzll(bits));
-#else
-  std::size_t bit = 0;
-  while ((bits >> bit & 1) == 0) ++bit;
-  return bit;
-#endif
 }
 
 }  // namespace
@@ -51,11 +41,13 @@ RecordFields::RecordFields(std::string_view record) : text_(record) {
   if (text_.size() > kListedMax) return;
   std::uint64_t marks[kListedMax / 64 + 1];
   MarkByte(text_, '"', marks);
+  std::size_t count = 0;
   for (std::size_t word = 0; word <= text_.size() / 64; ++word) {
     for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-      quotes_[count_++] = static_cast<std::uint8_t>(word * 64 + LowestBit(bits));
+      quotes_[count++] = static_cast<std::uint16_t>(word * 64 + LowestBit(bits));
     }
   }
+  count_ = count;
 }
 
 std::size_t RecordFields::SearchQuote(std::size_t from) const {

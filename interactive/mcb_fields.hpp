@@ -50,8 +50,10 @@ class RecordFields {
   // searches only go forward.
   std::size_t QuoteAtOrAfter(std::size_t from) {
     if (text_.size() > kListedMax) return SearchQuote(from);
-    while (next_ < count_ && quotes_[next_] < from) ++next_;
-    return next_ < count_ ? quotes_[next_] : text_.size();
+    std::size_t next = next_;
+    while (next < count_ && quotes_[next] < from) ++next;
+    next_ = next;
+    return next < count_ ? quotes_[next] : text_.size();
   }
   std::size_t SearchQuote(std::size_t from) const;
 
@@ -59,7 +61,7 @@ class RecordFields {
   std::size_t pos_ = 1;
   std::size_t count_ = 0;
   std::size_t next_ = 0;
-  std::uint8_t quotes_[kListedMax];  // the quotes' indices, in order
+  std::uint16_t quotes_[kListedMax];  // the quotes' indices, in order
 };
 
 // The n-th quoted field (1-based) of `text`.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "interactive/mcb_numbers.hpp"
+#include "shared/lowest_bit.hpp"
 
 namespace Mcb {
 namespace {
@@ -55,6 +56,16 @@ std::uint32_t TestsStartingAt(std::string_view text, std::size_t at) {
          kTestsWith.second[static_cast<unsigned char>(text[at + 1])];
 }
 
+// True when `text` begins with `start`, a test text of a few characters:
+// compared byte by byte, which costs less than a library compare.
+bool StartsWith(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (text[i] != start[i]) return false;
+  }
+  return true;
+}
+
 // The amount written in front of "oz" ('8-oz', '1.5 oz'), if it is a number.
 void TakeOunceAmount(std::string_view unit_text, double& quantity) {
   std::string_view before = unit_text.substr(0, unit_text.find("oz"));
@@ -74,17 +85,15 @@ std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   std::uint32_t found = 0;
   for (std::size_t at = 0; at + 1 < unit_text.size(); ++at) {
     std::string_view rest = unit_text.substr(at);
-    for (std::uint32_t bits = TestsStartingAt(unit_text, at), k = 0; bits != 0; bits >>= 1, ++k) {
-      if ((bits & 1) != 0 &&
-          rest.substr(0, kUnitTests[k].contains.size()) == kUnitTests[k].contains) {
+    for (std::uint32_t bits = TestsStartingAt(unit_text, at); bits != 0; bits &= bits - 1) {
+      std::size_t k = LowestBit(bits);
+      if (StartsWith(rest, kUnitTests[k].contains)) {
         found |= std::uint32_t{1} << k;
       }
     }
   }
   if (found == 0) return "ea";
-  std::size_t first = 0;
-  while ((found >> first & 1) == 0) ++first;
-  const UnitTest& test = kUnitTests[first];
+  const UnitTest& test = kUnitTests[LowestBit(found)];
   if (test.code == "oz") TakeOunceAmount(unit_text, quantity);
   return test.code;
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shared/lowest_bit.hpp"
+
 // The first CR, LF or Ctrl-Z in [p, stop), or stop.
 const char* FindLineStop(const char* p, const char* stop);
 const char* FindLineStopPlain(const char* p, const char* stop);
@@ -27,13 +29,7 @@ inline std::size_t NextLineStop(const std::uint64_t* marks, std::size_t from) {
   std::size_t word = from / 64;
   std::uint64_t bits = marks[word] & (~std::uint64_t{0} << (from % 64));
   while (bits == 0) bits = marks[++word];
-#if defined(__GNUC__)
-  return word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-#else
-  std::size_t bit = 0;
-  while ((bits >> bit & 1) == 0) ++bit;
-  return word * 64 + bit;
-#endif
+  return word * 64 + LowestBit(bits);
 }
 
 #endif  // LADLE_SHARED_LINE_STOP_HPP
