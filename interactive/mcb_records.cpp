@@ -1,8 +1,8 @@
 #include "interactive/mcb_records.hpp"
 
+#include "interactive/mcb_amounts.hpp"
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
-#include "shared/quantity_parser.hpp"
 #include "shared/text_case.hpp"
 
 namespace Mcb {
@@ -110,9 +110,7 @@ void WriteIngredient(ConversionState& state, TextWriter& out) {
   s.note_text = fields.Next();
   s.ingredient_text = fields.Next();
 
-  bool error;
-  s.quantity = ParseQuantity(s.amount_text, error);
-  if (error) s.quantity = 1.0;
+  s.quantity = QuantityOfAmount(s.amount_text);
   s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
 
   if (!s.note_text.Empty()) {

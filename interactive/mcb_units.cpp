@@ -5,6 +5,7 @@
 
 #include "interactive/mcb_numbers.hpp"
 #include "shared/lowest_bit.hpp"
+#include "shared/recent_texts.hpp"
 
 namespace Mcb {
 namespace {
@@ -66,20 +67,26 @@ bool StartsWith(std::string_view text, std::string_view start) {
   return true;
 }
 
-// The amount written in front of "oz" ('8-oz', '1.5 oz'), if it is a number.
-void TakeOunceAmount(std::string_view unit_text, double& quantity) {
+// The amount written in front of "oz" ('8-oz', '1.5 oz'), when it is a number.
+bool OunceAmount(std::string_view unit_text, double& amount) {
   std::string_view before = unit_text.substr(0, unit_text.find("oz"));
   while (!before.empty() && (before.back() == ' ' || before.back() == '-')) {
     before.remove_suffix(1);
   }
-  double amount;
-  if (!before.empty() && ConvertDecimalNumber(before, amount)) quantity = amount;
+  return !before.empty() && ConvertDecimalNumber(before, amount);
 }
 
-}  // namespace
+// The code for a unit text, and the amount its "oz" carries, if any.
+struct UnitFound {
+  std::string_view code;
+  bool has_amount = false;
+  double amount = 0;
+};
 
-std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
-  if (unit_text.empty()) return "x ";
+UnitFound FindUnit(std::string_view unit_text) {
+  UnitFound unit;
+  unit.code = "x ";
+  if (unit_text.empty()) return unit;
   // One pass finds every test text the unit holds: bit k stands for
   // kUnitTests[k], and the lowest bit set is the first in the order.
   std::uint32_t found = 0;
@@ -92,10 +99,27 @@ std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
       }
     }
   }
-  if (found == 0) return "ea";
+  if (found == 0) {
+    unit.code = "ea";
+    return unit;
+  }
   const UnitTest& test = kUnitTests[LowestBit(found)];
-  if (test.code == "oz") TakeOunceAmount(unit_text, quantity);
-  return test.code;
+  unit.code = test.code;
+  if (test.code == "oz") unit.has_amount = OunceAmount(unit_text, unit.amount);
+  return unit;
+}
+
+// The units met last: a collection repeats few unit texts.
+RecentTexts<UnitFound> g_recent_units;
+
+}  // namespace
+
+std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
+  const UnitFound* kept = g_recent_units.Find(unit_text);
+  UnitFound found = kept != nullptr ? *kept : FindUnit(unit_text);
+  if (kept == nullptr) g_recent_units.Keep(unit_text, found);
+  if (found.has_amount) quantity = found.amount;
+  return found.code;
 }
 
 }  // namespace Mcb

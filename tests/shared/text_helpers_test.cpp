@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shared/decimal_digits.hpp"
+#include "shared/recent_texts.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
 #include "tests/support/test_files.hpp"
@@ -81,6 +82,42 @@ TEST(SameFile, TellsOneFileReachedTwoWaysFromTwoFiles) {
   EXPECT_FALSE(SameFile("a", "b"));
   EXPECT_FALSE(SameFile("a", "missing"));
   EXPECT_FALSE(SameFile("missing", "missing"));
+}
+
+// Texts are told apart by every byte and by their length ("a" and "a" with a
+// zero byte); a longer text than eight bytes is never kept; a text that
+// lands on a place taken gets it.
+TEST(RecentTexts, FindsWhatWasKeptForTheSameTextOnly) {
+  using namespace std::string_view_literals;
+  RecentTexts<int> table;
+  EXPECT_EQ(table.Find("a"), nullptr) << "an empty table";
+  table.Keep("a"sv, 1);
+  table.Keep("a\0"sv, 2);
+  table.Keep("12345678"sv, 3);
+  table.Keep("123456789"sv, 4);
+  table.Keep(""sv, 5);
+  ASSERT_NE(table.Find("a"), nullptr);
+  EXPECT_EQ(*table.Find("a"), 1);
+  ASSERT_NE(table.Find("a\0"sv), nullptr);
+  EXPECT_EQ(*table.Find("a\0"sv), 2);
+  ASSERT_NE(table.Find("12345678"), nullptr);
+  EXPECT_EQ(*table.Find("12345678"), 3);
+  EXPECT_EQ(table.Find("123456789"), nullptr);
+  ASSERT_NE(table.Find(""), nullptr);
+  EXPECT_EQ(*table.Find(""), 5);
+  EXPECT_EQ(table.Find("b"), nullptr);
+  EXPECT_EQ(table.Find("1234567"), nullptr);
+  // Many texts: each found is the one kept last for it.
+  for (int i = 0; i < 2000; ++i) table.Keep(std::to_string(i), i);
+  int found = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const int* kept = table.Find(std::to_string(i));
+    if (kept != nullptr) {
+      EXPECT_EQ(*kept, i);
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 100) << "the texts spread over the places";
 }
 
 }  // namespace
