@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything with ThreadSanitizer into build-tsan/ and runs the whole
+# test suite there: skimo reads and writes its files from second threads, and
+# a data race between them and the conversion fails the test that meets it
+# (the end-to-end tests compare standard error, where a report would go).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/ensure-deps.sh
+dir=build-tsan
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHREAD_SANITIZE=ON -DBUILD_TESTING=ON \
+  -DWERROR=ON >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+export TSAN_OPTIONS="halt_on_error=1"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
