@@ -11,4 +11,16 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHREAD_SANITIZE=ON -DBU
   -DWERROR=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1"
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+# Some kernels lay out memory in a way ThreadSanitizer cannot map around; the
+# suite then runs with address randomisation off, and where even that does not
+# help it is left out, with a word.
+run=()
+if ! "$dir/batch/skimo" --version >/dev/null 2>&1; then
+  if setarch "$(uname -m)" -R "$dir/batch/skimo" --version >/dev/null 2>&1; then
+    run=(setarch "$(uname -m)" -R)
+  else
+    echo "thread-sanitize.sh: ThreadSanitizer cannot run here; the suite is left out"
+    exit 0
+  fi
+fi
+"${run[@]}" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
