@@ -363,6 +363,11 @@ void TextWriter::WriteThroughFlushes(std::string_view text) {
   }
 }
 
+void TextWriter::WriteLineEndThroughFlush() {
+  if (line_end_ == LineEnd::kCrLf) Write('\r');
+  Write('\n');
+}
+
 bool TextWriter::FlushQuietly() {
   if (behind_ != nullptr && behind_->thread.Wait() != 0) used_ = 0;  // the file failed before
   if (used_ == 0) return true;

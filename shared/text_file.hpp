@@ -165,19 +165,27 @@ class TextWriter {
   void WriteBehind(TextWriter* companion = nullptr);
 
   void Write(std::string_view text) {
-    if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
-    CopyShort<kBufferSize>(buffer_ + used_, text.data(), text.size());
-    used_ += text.size();
+    std::size_t used = used_;
+    if (text.size() > kBufferSize - used) return WriteThroughFlushes(text);
+    CopyShort<kBufferSize>(buffer_ + used, text.data(), text.size());
+    used_ = used + text.size();
   }
   void Write(char c) {
     if (used_ == kBufferSize) PassOn();
-    buffer_[used_++] = c;
+    std::size_t used = used_;  // held, not read again after the byte's store
+    buffer_[used] = c;
+    used_ = used + 1;
   }
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view()) {
     Write(text);
-    if (line_end_ == LineEnd::kCrLf) Write('\r');
-    Write('\n');
+    // The line end in one step: CR LF, or the LF alone over the CR.
+    std::size_t used = used_;
+    if (kBufferSize - used < 2) return WriteLineEndThroughFlush();
+    std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
+    buffer_[used] = '\r';
+    buffer_[used + length - 1] = '\n';
+    used_ = used + length;
   }
 
   // Hands the buffer to the file, and waits for it there; a failure is a
@@ -192,6 +200,7 @@ class TextWriter {
   int OpenPath(const char* path, int flags, LineEnd line_end);        // 0 or errno
   int WriteOut(const char* data, std::size_t size);                   // 0 or errno
   [[gnu::noinline]] void WriteThroughFlushes(std::string_view text);  // more than the room left
+  [[gnu::noinline]] void WriteLineEndThroughFlush();                  // less room than two bytes
   [[gnu::noinline]] void PassOn();  // the buffer to the file, written now or behind
   void SettleBehind();              // waits for the block in flight; its failure is reported
   void EndWriteBehind();            // stops the thread after the block in flight

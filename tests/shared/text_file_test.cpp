@@ -163,6 +163,21 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
   }
   EXPECT_EQ(crlf, "xy\r\n\r\n");
   EXPECT_EQ(lf, "xy\n\n");
+  // A line end that meets the end of the buffer: none, one or two bytes of room.
+  for (std::size_t room = 0; room <= 3; ++room) {
+    for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
+      std::string bytes;
+      TextWriter w;
+      w.OpenMemory(&bytes, end);
+      std::string filler((1 << 16) - room, 'f');
+      w.Write(filler);
+      w.WriteLine();
+      w.WriteLine("z");
+      w.Close();
+      std::string line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
+      EXPECT_EQ(bytes, filler + line_end + "z" + line_end) << room;
+    }
+  }
 }
 
 TEST(TextWriter, AFullDiskIsARunTimeError101) {
