@@ -54,7 +54,9 @@ TextReader::~TextReader() {
 }
 
 void TextReader::ReadAhead() {
-  if (fd_ < 0 || ahead_ != nullptr || physical_end_ || !IsRegularFile(fd_)) return;
+  if (fd_ < 0 || ahead_ != nullptr || physical_end_ || shared_position_ || !IsRegularFile(fd_)) {
+    return;
+  }
   ahead_ = new (std::nothrow) Ahead;
   if (ahead_ == nullptr) return;
   if (!ahead_->thread.Start()) {
@@ -90,7 +92,9 @@ int TextReader::Open(const char* path) {
 int TextReader::OpenDescriptor(int fd) {
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return errno;
-  return Adopt(copy);
+  int failure = Adopt(copy);
+  shared_position_ = failure == 0;
+  return failure;
 }
 
 int TextReader::Adopt(int fd) {
@@ -102,6 +106,7 @@ int TextReader::Adopt(int fd) {
   }
   EndReadAhead();
   fd_ = fd;
+  shared_position_ = false;
   memory_ = false;
   ctrl_z_ = physical_end_ = false;
   data_ = buffer_;

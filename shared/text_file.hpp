@@ -86,7 +86,8 @@ class TextReader {
   // Read-ahead for a file: from now on a second thread reads the next block
   // while this one is read (io_thread.hpp).  A failed read is reported where
   // the reader needs that block, as before.  Nothing changes when no thread
-  // can be had, or for a pipe, a terminal, a device or memory.
+  // can be had, or for a pipe, a terminal, a device, memory, or a descriptor
+  // given to OpenDescriptor (its position is another's too).
   void ReadAhead();
 
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
@@ -114,6 +115,10 @@ class TextReader {
   bool memory_ = false;
   bool ctrl_z_ = false;
   bool physical_end_ = false;
+  // The file position is shared with another descriptor (standard input,
+  // say), whose next reader must find it where a reader without read-ahead
+  // leaves it: such a file is not read ahead.
+  bool shared_position_ = false;
   const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -227,4 +227,18 @@ TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST_F(Skimo, StandardInputIsReadNoFurtherThanItsFirstBlocksNeed) {
+  // Standard input's position is the shell's too: what runs after skimo reads
+  // on from where skimo's own 64 KB reads stopped, here after the Ctrl-Z.
+  std::string input = Sample() + "\x1A" + std::string(300'000, 'y');
+  ASSERT_LT(Sample().size(), 65536u);
+  Put("in.cc", input);
+  ChildProcess child("/bin/sh", {"-c", std::string(SKIMO_BIN) + " -q - out.lw >titles; cat >rest"},
+                     folder_.Path());
+  child.options.stdin_path = Path("in.cc");
+  ChildOutcome run = child.Run();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_PRED_FORMAT2(SameBytes, Get("rest"), input.substr(65536));
+}
+
 }  // namespace
