@@ -20,6 +20,18 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A new `Part` (the reader's read-ahead or the writer's write-behind) with
+// its thread started, or null when there is no memory or no thread for it.
+template <typename Part>
+Part* NewWithThread() {
+  Part* part = new (std::nothrow) Part;
+  if (part != nullptr && !part->thread.Start()) {
+    delete part;
+    part = nullptr;
+  }
+  return part;
+}
+
 int OpenChecked(const char* path, int flags) {
   int fd;
   do {
@@ -57,13 +69,8 @@ void TextReader::ReadAhead() {
   if (fd_ < 0 || ahead_ != nullptr || physical_end_ || shared_position_ || !IsRegularFile(fd_)) {
     return;
   }
-  ahead_ = new (std::nothrow) Ahead;
+  ahead_ = NewWithThread<Ahead>();
   if (ahead_ == nullptr) return;
-  if (!ahead_->thread.Start()) {
-    delete ahead_;
-    ahead_ = nullptr;
-    return;
-  }
   // Into the block not in hand (the first one when nothing was read yet).
   ahead_->reading = end_ > 0 ? ahead_->spare : buffer_;
   ReadNextAhead();
@@ -253,13 +260,8 @@ TextWriter::~TextWriter() {
 void TextWriter::WriteBehind(TextWriter* companion) {
   if (fd_ < 0 || send_ != nullptr || sink_ != nullptr || behind_ != nullptr) return;
   if (!IsRegularFile(fd_)) return;  // a pipe or a device is written as before
-  behind_ = new (std::nothrow) Behind;
+  behind_ = NewWithThread<Behind>();
   if (behind_ == nullptr) return;
-  if (!behind_->thread.Start()) {
-    delete behind_;
-    behind_ = nullptr;
-    return;
-  }
   behind_->companion = companion;
   if (companion != nullptr) companion->leader_ = this;
   g_writer_behind = this;
