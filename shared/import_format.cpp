@@ -16,8 +16,7 @@ void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_v
 }
 
 void WriteTitleLine(TextWriter& out, std::string_view title) {
-  out.Write(kTitleLabel);
-  out.WriteLine(title);
+  out.WriteLine(kTitleLabel, title);
 }
 
 void WriteCategoriesLine(TextWriter& out, const std::string_view* categories, std::size_t count,
@@ -65,8 +64,7 @@ void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double qu
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {
-  out.Write(kDirectionIndent);
-  out.WriteLine(text);
+  out.WriteLine(kDirectionIndent, text);
 }
 
 void WriteEndLine(TextWriter& out, const BlockDialect& dialect) {

@@ -193,6 +193,24 @@ class TextWriter {
     used_ = used + length;
   }
 
+  // `first`, `second` and a line end, with one look at the room for the
+  // common case: the same bytes as Write(first) and WriteLine(second).
+  void WriteLine(std::string_view first, std::string_view second) {
+    std::size_t used = used_;
+    if (first.size() + second.size() + 2 > kBufferSize - used) {
+      Write(first);
+      return WriteLine(second);
+    }
+    CopyShort<kBufferSize>(buffer_ + used, first.data(), first.size());
+    used += first.size();
+    CopyShort<kBufferSize>(buffer_ + used, second.data(), second.size());
+    used += second.size();
+    std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
+    buffer_[used] = '\r';
+    buffer_[used + length - 1] = '\n';
+    used_ = used + length;
+  }
+
   // Hands the buffer to the file, and waits for it there; a failure is a
   // run-time error.
   void Flush();

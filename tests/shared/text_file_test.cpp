@@ -178,6 +178,18 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
       EXPECT_EQ(bytes, filler + line_end + "z" + line_end) << room;
     }
   }
+  // A line of two pieces, all of it or part of it beyond the buffer's end.
+  for (std::size_t room = 0; room <= 7; ++room) {
+    std::string bytes;
+    TextWriter w;
+    w.OpenMemory(&bytes);
+    std::string filler((1 << 16) - room, 'f');
+    w.Write(filler);
+    w.WriteLine("ab", "cd");
+    w.WriteLine("", "e");
+    w.Close();
+    EXPECT_EQ(bytes, filler + "abcd\r\ne\r\n") << room;
+  }
 }
 
 TEST(TextWriter, AFullDiskIsARunTimeError101) {
