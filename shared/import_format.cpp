@@ -16,7 +16,7 @@ void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_v
 }
 
 void WriteTitleLine(TextWriter& out, std::string_view title) {
-  out.WriteLine(kTitleLabel, title);
+  out.WriteLineOf(kTitleLabel, title);
 }
 
 void WriteCategoriesLine(TextWriter& out, const std::string_view* categories, std::size_t count,
@@ -51,11 +51,8 @@ void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
 
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text) {
-  out.Write(quantity_field);
-  out.Write(' ');
-  out.Write(unit_code);
-  out.Write(' ');
-  out.WriteLine(text);
+  constexpr std::string_view kBlank = " ";
+  out.WriteLineOf(quantity_field, kBlank, unit_code, kBlank, text);
 }
 
 void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
@@ -64,7 +61,7 @@ void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double qu
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {
-  out.WriteLine(kDirectionIndent, text);
+  out.WriteLineOf(kDirectionIndent, text);
 }
 
 void WriteEndLine(TextWriter& out, const BlockDialect& dialect) {

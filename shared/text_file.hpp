@@ -193,18 +193,17 @@ class TextWriter {
     used_ = used + length;
   }
 
-  // `first`, `second` and a line end, with one look at the room for the
-  // common case: the same bytes as Write(first) and WriteLine(second).
-  void WriteLine(std::string_view first, std::string_view second) {
+  // The pieces (texts) one after the other and a line end, with one look at
+  // the room for the common case: the same bytes as a Write of each piece
+  // and a WriteLine.
+  template <typename... Pieces>
+  void WriteLineOf(const Pieces&... pieces) {
     std::size_t used = used_;
-    if (first.size() + second.size() + 2 > kBufferSize - used) {
-      Write(first);
-      return WriteLine(second);
+    if ((std::string_view(pieces).size() + ... + 2) > kBufferSize - used) {
+      (Write(std::string_view(pieces)), ...);
+      return WriteLine();
     }
-    CopyShort<kBufferSize>(buffer_ + used, first.data(), first.size());
-    used += first.size();
-    CopyShort<kBufferSize>(buffer_ + used, second.data(), second.size());
-    used += second.size();
+    (CopyPiece(std::string_view(pieces), used), ...);
     std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
     buffer_[used] = '\r';
     buffer_[used + length - 1] = '\n';
@@ -224,6 +223,10 @@ class TextWriter {
   int WriteOut(const char* data, std::size_t size);                   // 0 or errno
   [[gnu::noinline]] void WriteThroughFlushes(std::string_view text);  // more than the room left
   [[gnu::noinline]] void WriteLineEndThroughFlush();                  // less room than two bytes
+  void CopyPiece(std::string_view piece, std::size_t& used) {         // there is room
+    CopyShort<kBufferSize>(buffer_ + used, piece.data(), piece.size());
+    used += piece.size();
+  }
   [[gnu::noinline]] void PassOn();  // the buffer to the file, written now or behind
   void SettleBehind();              // waits for the block in flight; its failure is reported
   void EndWriteBehind();            // stops the thread after the block in flight

@@ -185,8 +185,8 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
     w.OpenMemory(&bytes);
     std::string filler((1 << 16) - room, 'f');
     w.Write(filler);
-    w.WriteLine("ab", "cd");
-    w.WriteLine("", "e");
+    w.WriteLineOf(std::string_view("ab"), std::string_view("cd"));
+    w.WriteLineOf(std::string_view(""), std::string_view("e"), std::string_view(""));
     w.Close();
     EXPECT_EQ(bytes, filler + "abcd\r\ne\r\n") << room;
   }
