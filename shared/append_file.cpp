@@ -7,20 +7,13 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "shared/retried_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 
 namespace {
 
 constexpr char kEndMark = 26;  // Ctrl-Z
-
-int OpenRetrying(const char* path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // Reads `size` bytes at `at` into `out`; a failure or a file that got
 // shorter meanwhile is a run-time error.

@@ -1,37 +1,17 @@
 #include "shared/io_thread.hpp"
 
 #include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <initializer_list>
+
+#include "shared/retried_calls.hpp"
 
 namespace {
 
 // The thread needs little stack: a read or a write and a wait.
 constexpr std::size_t kStackSize = 64 * 1024;
 
-long ReadSome(int fd, char* into, std::size_t size) {
-  ssize_t n;
-  do {
-    n = ::read(fd, into, size);
-  } while (n < 0 && errno == EINTR);
-  return n < 0 ? -errno : static_cast<long>(n);
-}
-
 }  // namespace
-
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;  // the disk took nothing more
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 bool IoThread::Start() {
   if (started_) return true;
@@ -110,7 +90,8 @@ void* IoThread::Run(void* self) {
     AfterRead then = t.then_;
     void* context = t.context_;
     pthread_mutex_unlock(&t.lock_);
-    long result = write ? -static_cast<long>(WriteAll(fd, block, size)) : ReadSome(fd, block, size);
+    long result =
+        write ? -static_cast<long>(WriteAll(fd, block, size)) : ReadRetrying(fd, block, size);
     if (!write && then != nullptr && result > 0)
       then(block, static_cast<std::size_t>(result), context);
     pthread_mutex_lock(&t.lock_);

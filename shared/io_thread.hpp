@@ -14,10 +14,6 @@
 
 #include <cstddef>
 
-// Writes all of `data` to `fd`, again after EINTR.  Returns 0 or errno (ENOSPC
-// when the file takes nothing more).
-int WriteAll(int fd, const char* data, std::size_t size);
-
 class IoThread {
  public:
   IoThread() = default;
@@ -31,12 +27,12 @@ class IoThread {
   // True from a Read or Write until Wait has returned.
   bool Busy() const { return busy_; }
 
-  // A read of up to `size` bytes into `into`, again after EINTR; then, in
+  // A read of up to `size` bytes into `into` (ReadRetrying); then, in
   // the thread, `then(into, bytes read, context)` when it read any.
   using AfterRead = void (*)(const char* block, std::size_t size, void* context);
   void Read(int fd, char* into, std::size_t size, AfterRead then = nullptr,
             void* context = nullptr);
-  // A write of all of `data` (WriteAll).
+  // A write of all of `data` (WriteAll, retried_calls.hpp).
   void Write(int fd, const char* data, std::size_t size);
   // Waits for the transfer in flight.  A read gives the bytes read (0 at the
   // end of the file), a write 0; a failure gives -errno.  0 when idle.

@@ -11,6 +11,7 @@
 #include "shared/append_file.hpp"
 #include "shared/io_thread.hpp"
 #include "shared/line_stop.hpp"
+#include "shared/retried_calls.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -30,14 +31,6 @@ Part* NewWithThread() {
     part = nullptr;
   }
   return part;
-}
-
-int OpenChecked(const char* path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ void TextReader::EndReadAhead() {
 }
 
 int TextReader::Open(const char* path) {
-  int fd = OpenChecked(path, O_RDONLY);
+  int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return errno;
   return Adopt(fd);
 }
@@ -141,13 +134,13 @@ bool TextReader::Refill() {
   if (ahead_ != nullptr) {
     block = ahead_->reading;
     n = ahead_->thread.Wait();
-    if (n < 0) errno = static_cast<int>(-n);
   } else {
-    do {
-      n = ::read(fd_, buffer_, sizeof buffer_);
-    } while (n < 0 && errno == EINTR);
+    n = ReadRetrying(fd_, buffer_, sizeof buffer_);
   }
-  if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead);
+  if (n < 0) {
+    errno = static_cast<int>(-n);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead);
+  }
   if (n == 0) {
     physical_end_ = true;
     return false;
@@ -323,7 +316,7 @@ int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
 }
 
 int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
-  int fd = OpenChecked(path, flags);
+  int fd = OpenRetrying(path, flags);
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
@@ -376,7 +369,10 @@ void TextWriter::WriteLineEndThroughFlush() {
 }
 
 bool TextWriter::FlushQuietly() {
-  if (behind_ != nullptr && behind_->thread.Wait() != 0) used_ = 0;  // the file failed before
+  if (behind_ != nullptr && behind_->thread.Wait() != 0) {  // the block before failed
+    used_ = 0;
+    return false;
+  }
   if (used_ == 0) return true;
   int err = WriteOut(buffer_, used_);
   used_ = 0;
