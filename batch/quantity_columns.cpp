@@ -1,23 +1,11 @@
 #include "batch/quantity_columns.hpp"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "shared/quantity_parser.hpp"
-#include "shared/recent_places.hpp"
+#include "shared/recent_texts.hpp"
 
 namespace {
 
-constexpr std::size_t kColumns = 8;
-
-struct Place {
-  bool filled = false;
-  std::uint64_t bytes = 0;
-  double quantity = 0;
-};
-
-Place g_places[kRecentPlaces];
+RecentTexts<double> g_recent_columns;
 
 }  // namespace
 
@@ -30,13 +18,8 @@ double ParseQuantityColumns(std::string_view columns) {
 }
 
 double QuantityOfColumns(std::string_view columns) {
-  if (columns.size() != kColumns) return ParseQuantityColumns(columns);
-  std::uint64_t bytes;
-  std::memcpy(&bytes, columns.data(), sizeof bytes);
-  Place& place = g_places[RecentPlaceOf(bytes)];
-  if (place.filled && place.bytes == bytes) return place.quantity;
-  place.quantity = ParseQuantityColumns(columns);
-  place.bytes = bytes;
-  place.filled = true;
-  return place.quantity;
+  if (const double* kept = g_recent_columns.Find(columns)) return *kept;
+  double quantity = ParseQuantityColumns(columns);
+  g_recent_columns.Keep(columns, quantity);
+  return quantity;
 }

@@ -1,12 +1,11 @@
 // The quantity of a CC ingredient line: columns 8 to 15, blanks around it
 // dropped, read by the quantity parser; a text the parser rejects is 0.
 //
-// The quantities of the last columns met are kept by their eight bytes, so
-// that columns met again are looked up instead of parsed: a collection
-// repeats few quantities, and parsing one costs more than the rest of its
-// line.  The parser is pure, so a quantity found here is exactly the one it
-// gives.  The table has 256 places; new columns take the place their bytes
-// pick.  Columns cut short by the end of the line are parsed every time.
+// The quantities of the last columns met are kept by their bytes
+// (shared/recent_texts.hpp), so that columns met again are looked up instead
+// of parsed: a collection repeats few quantities, and parsing one costs more
+// than the rest of its line.  The parser is pure, so a quantity found there
+// is exactly the one it gives.
 #ifndef LADLE_BATCH_QUANTITY_COLUMNS_HPP
 #define LADLE_BATCH_QUANTITY_COLUMNS_HPP
 

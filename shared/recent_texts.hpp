@@ -1,5 +1,5 @@
 // A table of the results last found for short texts, for pure work on texts
-// that a collection repeats (amounts, unit texts): a text met again is looked
+// that a collection repeats (quantity columns, amounts, unit texts): a text met again is looked
 // up instead of worked out.  Only texts of at most eight bytes are kept; the
 // table has 256 places, and a new text takes the place its bytes pick from
 // the one there before.  The work must be pure, so that a result found here
@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "shared/recent_places.hpp"
@@ -38,10 +39,15 @@ class RecentTexts {
   }
 
  private:
-  // The bytes in a word, byte i in bits 8i to 8i + 7 (the length tells "a"
-  // from "a" and a zero byte).
+  // The bytes in a word: byte i in bits 8i to 8i + 7, or the word's own
+  // order for eight bytes (the length tells "a" from "a" and a zero byte, and
+  // keys of one length are always made the same way).
   static std::uint64_t KeyOf(std::string_view text) {
     std::uint64_t key = 0;
+    if (text.size() == kLongest) {  // the common case of fixed columns: one load
+      std::memcpy(&key, text.data(), kLongest);
+      return key;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
       key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
     }
