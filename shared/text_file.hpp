@@ -184,13 +184,8 @@ class TextWriter {
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view()) {
     Write(text);
-    // The line end in one step: CR LF, or the LF alone over the CR.
-    std::size_t used = used_;
-    if (kBufferSize - used < 2) return WriteLineEndThroughFlush();
-    std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
-    buffer_[used] = '\r';
-    buffer_[used + length - 1] = '\n';
-    used_ = used + length;
+    if (kBufferSize - used_ < 2) return WriteLineEndThroughFlush();
+    PutLineEnd(used_);
   }
 
   // The pieces (texts) one after the other and a line end, with one look at
@@ -204,10 +199,7 @@ class TextWriter {
       return WriteLine();
     }
     (CopyPiece(std::string_view(pieces), used), ...);
-    std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
-    buffer_[used] = '\r';
-    buffer_[used + length - 1] = '\n';
-    used_ = used + length;
+    PutLineEnd(used);
   }
 
   // Hands the buffer to the file, and waits for it there; a failure is a
@@ -223,7 +215,15 @@ class TextWriter {
   int WriteOut(const char* data, std::size_t size);                   // 0 or errno
   [[gnu::noinline]] void WriteThroughFlushes(std::string_view text);  // more than the room left
   [[gnu::noinline]] void WriteLineEndThroughFlush();                  // less room than two bytes
-  void CopyPiece(std::string_view piece, std::size_t& used) {         // there is room
+  // The line end at `used`, where there is room for two bytes: CR LF, or the
+  // LF alone over the CR.
+  void PutLineEnd(std::size_t used) {
+    std::size_t length = line_end_ == LineEnd::kCrLf ? 2 : 1;
+    buffer_[used] = '\r';
+    buffer_[used + length - 1] = '\n';
+    used_ = used + length;
+  }
+  void CopyPiece(std::string_view piece, std::size_t& used) {  // there is room
     CopyShort<kBufferSize>(buffer_ + used, piece.data(), piece.size());
     used += piece.size();
   }
