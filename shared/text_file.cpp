@@ -59,9 +59,7 @@ TextReader::~TextReader() {
 }
 
 void TextReader::ReadAhead() {
-  if (fd_ < 0 || ahead_ != nullptr || physical_end_ || shared_position_ || !IsRegularFile(fd_)) {
-    return;
-  }
+  if (fd_ < 0 || ahead_ != nullptr || physical_end_ || !may_read_ahead_) return;
   ahead_ = NewWithThread<Ahead>();
   if (ahead_ == nullptr) return;
   // Into the block not in hand (the first one when nothing was read yet).
@@ -93,7 +91,7 @@ int TextReader::OpenDescriptor(int fd) {
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return errno;
   int failure = Adopt(copy);
-  shared_position_ = failure == 0;
+  may_read_ahead_ = false;  // its position is another's too
   return failure;
 }
 
@@ -106,7 +104,7 @@ int TextReader::Adopt(int fd) {
   }
   EndReadAhead();
   fd_ = fd;
-  shared_position_ = false;
+  may_read_ahead_ = S_ISREG(st.st_mode);
   memory_ = false;
   ctrl_z_ = physical_end_ = false;
   data_ = buffer_;

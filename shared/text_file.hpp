@@ -115,10 +115,10 @@ class TextReader {
   bool memory_ = false;
   bool ctrl_z_ = false;
   bool physical_end_ = false;
-  // The file position is shared with another descriptor (standard input,
-  // say), whose next reader must find it where a reader without read-ahead
-  // leaves it: such a file is not read ahead.
-  bool shared_position_ = false;
+  // A regular file opened by name.  Not so for a descriptor given (standard
+  // input, say), whose position another reader shares: it must find it where
+  // a reader without read-ahead leaves it.
+  bool may_read_ahead_ = false;
   const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
