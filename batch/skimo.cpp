@@ -11,12 +11,12 @@
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
 #include "batch/skimo_options.hpp"
-#include "shared/command_line.hpp"
+#include "shared/cli/command_line.hpp"
 #include "shared/console/terminal_text.hpp"
-#include "shared/error_reasons.hpp"
+#include "shared/cli/error_reasons.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "batch/skimo_options.hpp"
 
-#include "shared/command_line.hpp"
+#include "shared/cli/command_line.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "interactive/scripted_mode.hpp"
 #include "interactive/sievo_screens.hpp"
-#include "shared/error_reasons.hpp"
+#include "shared/cli/error_reasons.hpp"
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write then fails like one to a full disk, with

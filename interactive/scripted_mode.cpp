@@ -4,10 +4,10 @@
 
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/sievo_options.hpp"
-#include "shared/command_line.hpp"
-#include "shared/error_reasons.hpp"
+#include "shared/cli/command_line.hpp"
+#include "shared/cli/error_reasons.hpp"
 #include "shared/same_file.hpp"
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {

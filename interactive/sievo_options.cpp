@@ -1,6 +1,6 @@
 #include "interactive/sievo_options.hpp"
 
-#include "shared/command_line.hpp"
+#include "shared/cli/command_line.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {

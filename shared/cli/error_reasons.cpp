@@ -1,4 +1,4 @@
-#include "shared/error_reasons.hpp"
+#include "shared/cli/error_reasons.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 
 namespace ErrorReasons {
 namespace {

@@ -1,8 +1,8 @@
-#include "shared/command_line.hpp"
+#include "shared/cli/command_line.hpp"
 
 #include <cstring>
 
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {

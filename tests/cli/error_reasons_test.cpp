@@ -1,5 +1,5 @@
 // The words a run-time error report is told with on standard error.
-#include "shared/error_reasons.hpp"
+#include "shared/cli/error_reasons.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shared/stream_console.hpp"
+#include "shared/cli/stream_console.hpp"
 
 #include <unistd.h>
 
