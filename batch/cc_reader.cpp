@@ -5,13 +5,6 @@
 
 namespace {
 
-// The current line, as the reader hands it out (good until the next read).
-struct CcLine {
-  std::string_view text;
-  std::size_t length = 0;
-  std::string_view View() const { return text; }
-};
-
 constexpr std::string_view kStartMarker = "***** ";
 constexpr std::string_view kCloseMarker = " *****";
 constexpr std::string_view kCategoriesMarker = "Categories:";
@@ -47,9 +40,9 @@ void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
   AddIngredient(recipe, quantity, unit.View(), text);
 }
 
-void ReadLine(TextReader& input, CcLine& line) {
-  line.text = input.ReadLineView(kCcLineLimit);
-  line.length = line.text.size();
+// The next line, good until the next read.
+void ReadLine(TextReader& input, std::string_view& line) {
+  line = input.ReadLine(kCcLineLimit);
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ std::uint16_t ServingsFromLine(std::string_view line) {
 }
 
 ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages) {
-  CcLine line;
+  std::string_view line;
   if (input.AtEnd()) return ReadOutcome::InputEnded;
 
   // Pass over everything up to a recipe start line.
@@ -78,20 +71,20 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
   bool start;
   do {
     ReadLine(input, line);
-    start = IsRecipeStart(line.View(), position);
+    start = IsRecipeStart(line, position);
   } while (!start && !input.AtEnd());
   // A start line that is the last line of the input opens no recipe.
   if (input.AtEnd()) return ReadOutcome::InputEnded;
 
   recipe.ended_early = false;
   // Columns 11 up to and including the blank that begins the closing marker.
-  recipe.title.Assign(Columns(line.View(), 11, static_cast<std::size_t>(position) + 5));
+  recipe.title.Assign(Columns(line, 11, static_cast<std::size_t>(position) + 5));
   messages.WriteLine(recipe.title.View());
 
   // Lines 2 and 3 are passed over; line 4 is the category line.  Lines past
   // the end of the input read as empty lines.
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
-  std::string_view categories = line.View();
+  std::string_view categories = line;
   if (Columns(categories, 5, 15) != kCategoriesMarker) return ReadOutcome::BadCategoryLine;
   std::size_t length = categories.size();
   // Three slots of 11 characters, from columns 17, 33 and 49.
@@ -101,25 +94,25 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
 
   // Line 6: a note left of column 31, and the servings in columns 63 to 66.
   for (int i = 0; i < 2; ++i) ReadLine(input, line);
-  if (!NoteColumnsBlank(line.View())) AddDirection(recipe, Columns(line.View(), 5, 33));
-  recipe.servings = ServingsFromLine(line.View());
+  if (!NoteColumnsBlank(line)) AddDirection(recipe, Columns(line, 5, 33));
+  recipe.servings = ServingsFromLine(line);
 
   // Line 7: a note anywhere but the servings columns.
   ReadLine(input, line);
-  if (!NoteColumnsBlank(line.View()) ||
-      (line.length > 62 && Columns(line.View(), 63, 66) != kFourBlanks)) {
-    AddDirection(recipe, ColumnsFrom(line.View(), 5));
+  if (!NoteColumnsBlank(line) ||
+      (line.size() > 62 && Columns(line, 63, 66) != kFourBlanks)) {
+    AddDirection(recipe, ColumnsFrom(line, 5));
   }
 
   // Line 8: a note up to column 34.
   ReadLine(input, line);
-  if (!NoteColumnsBlank(line.View())) AddDirection(recipe, Columns(line.View(), 5, 34));
+  if (!NoteColumnsBlank(line)) AddDirection(recipe, Columns(line, 5, 34));
 
   // Lines 9 and 10 are passed over; line 11 opens the ingredient section.
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
   for (;;) {
-    if (Columns(line.View(), 5, 14) == kDirectionsMarker) break;
-    if (line.length > 0) AddIngredientLine(recipe, line.View());
+    if (Columns(line, 5, 14) == kDirectionsMarker) break;
+    if (line.size() > 0) AddIngredientLine(recipe, line);
     if (input.AtEnd()) {
       recipe.ended_early = true;
       return ReadOutcome::RecipeRead;
@@ -133,7 +126,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
       return ReadOutcome::RecipeRead;
     }
     ReadLine(input, line);
-    if (Columns(line.View(), 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
-    if (line.length > 0) AddDirection(recipe, ColumnsFrom(line.View(), 5));
+    if (Columns(line, 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
+    if (line.size() > 0) AddDirection(recipe, ColumnsFrom(line, 5));
   }
 }

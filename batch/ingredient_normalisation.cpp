@@ -1,18 +1,8 @@
 #include "batch/ingredient_normalisation.hpp"
 
-#include <bitset>
-#include <cstdint>
-#include <cstring>
-
 #include "shared/text_case.hpp"
 
 namespace {
-
-BoundedText<2> g_unit_codes[ImportFormat::kUnitCodeCount];
-// Every two-character text that is in the table, by its two bytes: the unit
-// of every ingredient row is looked up, and a search through the table costs
-// more than the rest of the row.
-std::bitset<65536> g_unit_code_index;
 
 // CC units that are no unit code but stand for one.  A prefix goes before
 // the ingredient text.
@@ -28,18 +18,12 @@ constexpr UnitMapping kUnitMappings[] = {
     {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
 };
 
-// Every mapped unit by its two bytes: its place in kUnitMappings plus 1, or 0.
-std::uint8_t g_mapping_index[65536];
-static_assert(sizeof kUnitMappings / sizeof kUnitMappings[0] < 255, "places fit in a byte");
-
-std::size_t IndexOf(char first, char second) {
-  return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
-         static_cast<unsigned char>(second);
-}
-
-// Equality of two texts of at most two characters.
-bool SameShortText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
+// The first mapping of `unit`, or null.
+const UnitMapping* MappingOf(std::string_view unit) {
+  for (const UnitMapping& mapping : kUnitMappings) {
+    if (mapping.unit == unit) return &mapping;
+  }
+  return nullptr;
 }
 
 template <std::size_t N>
@@ -51,27 +35,10 @@ void PutBefore(BoundedText<N>& text, std::string_view prefix) {
 
 }  // namespace
 
-void InitUnitCodes() {
-  g_unit_code_index.reset();
-  std::memset(g_mapping_index, 0, sizeof g_mapping_index);
-  for (std::size_t i = sizeof kUnitMappings / sizeof kUnitMappings[0]; i-- > 0;) {
-    std::string_view unit = kUnitMappings[i].unit;
-    g_mapping_index[IndexOf(unit[0], unit[1])] = static_cast<std::uint8_t>(i + 1);
-  }
-  for (std::size_t i = 0; i < ImportFormat::kUnitCodeCount; ++i) {
-    g_unit_codes[i] = ImportFormat::kUnitCodes[i];
-    if (g_unit_codes[i].Length() == 2) {
-      g_unit_code_index.set(IndexOf(g_unit_codes[i].At(1), g_unit_codes[i].At(2)));
-    }
-  }
-}
-
 bool IsUnitCode(std::string_view code) {
   std::string_view cut = code.substr(0, 2);
-  if (cut.size() == 2) return g_unit_code_index.test(IndexOf(cut[0], cut[1]));
-  // Shorter texts: every code has two characters, but the table decides.
-  for (const BoundedText<2>& entry : g_unit_codes) {
-    if (SameShortText(entry.View(), cut)) return true;
+  for (std::string_view entry : ImportFormat::kUnitCodes) {
+    if (entry == cut) return true;
   }
   return false;
 }
@@ -99,10 +66,8 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   if (unit == "Tb" || unit == "tb" || unit == "TB") {
     unit = "T ";
   } else {
-    // Both letters at once: a text read back just after a store of each of
-    // its bytes on its own waits for those stores.
-    char lower[2] = {LowerCaseLetter(unit.At(1)), LowerCaseLetter(unit.At(2))};
-    unit.Assign(std::string_view(lower, unit.Length()));
+    unit.Set(1, LowerCaseLetter(unit.At(1)));
+    unit.Set(2, LowerCaseLetter(unit.At(2)));
   }
 
   if (unit == "cl" && (text.View().find("garlic") != std::string_view::npos ||
@@ -112,9 +77,7 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   }
 
   if (!IsUnitCode(unit.View())) {
-    // Every mapped unit has two characters.
-    std::size_t place = unit.Length() == 2 ? g_mapping_index[IndexOf(unit.At(1), unit.At(2))] : 0;
-    const UnitMapping* mapping = place > 0 ? &kUnitMappings[place - 1] : nullptr;
+    const UnitMapping* mapping = MappingOf(unit.View());
     if (mapping != nullptr) {
       unit = mapping->code;
       if (!mapping->prefix.empty()) PutBefore(text, mapping->prefix);

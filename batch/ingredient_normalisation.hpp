@@ -14,11 +14,8 @@
 #include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"
 
-// Fills the unit-code table; once, before the first recipe.
-void InitUnitCodes();
-
-// True when the first two characters of `code` are one of the 28 unit codes,
-// exactly: same length, same letter case, blanks included.
+// True when the first two characters of `code` are one of the 28 unit codes
+// of the import format (its unit-code table, searched in order), exactly: same length, same letter case, blanks included.
 bool IsUnitCode(std::string_view code);
 
 struct NormalisedIngredient {

@@ -144,10 +144,6 @@ int RunSkimo(int argc, const char* const* argv) {
   g_messages.OpenDescriptor(1, LineEnd::kLf);
   if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
-  // Second threads read the next block of the input and write the last one of
-  // the import file while this one converts.
-  g_input.ReadAhead();
-  g_import_file.WriteBehind(&g_messages);
 
   exit_code = ConvertCcExport(g_input, g_import_file, g_messages);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
@@ -157,7 +153,6 @@ int RunSkimo(int argc, const char* const* argv) {
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
-  InitUnitCodes();
   ClearIngredients(recipe);
   ClearDirections(recipe);
 

@@ -27,7 +27,7 @@
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
-#include "shared/quantity_field.hpp"
+#include "shared/import_format.hpp"
 #include "shared/quantity_parser.hpp"
 
 namespace {

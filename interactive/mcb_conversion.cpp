@@ -9,7 +9,7 @@ void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, voi
   static ConversionState state;
   SetStartValues(state);
   while (!in.AtEnd()) {
-    state.record = in.ReadLineView(kRecordMax);
+    state.record = in.ReadLine(kRecordMax);
     DispatchRecord(state, out, on_recipe, context);
   }
   in.Close();

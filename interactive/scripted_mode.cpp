@@ -59,10 +59,6 @@ int Convert(const char* export_name, const char* import_name, bool append) {
     ErrorReasons::WriteSystemReason(import_name, failure);
     return 1;
   }
-  // Second threads read the export file's next block and write the import
-  // file's last one while this one converts; nothing else is written meanwhile.
-  g_export_file.ReadAhead();
-  g_import_file.WriteBehind();
   Mcb::ConvertExport(g_export_file, g_import_file, nullptr, nullptr);
   return 0;
 }

@@ -182,9 +182,6 @@ int RunSievoOnConsole() {
   ClearRows(ScreenLayout::kExportHintRow, ScreenLayout::kLastClearedRow);
 
   OpenFiles();
-  // A second thread reads the export file's next block.  The import file is
-  // written here: the screen at a failed write must be the one of that write.
-  g_export_file.ReadAhead();
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
   Console::Refresh();
   ShowCompletion();

@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "shared/retried_calls.hpp"
+#include "shared/file_calls.hpp"
+#include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 
 namespace {
-
-constexpr char kEndMark = 26;  // Ctrl-Z
 
 // Reads `size` bytes at `at` into `out`; a failure or a file that got
 // shorter meanwhile is a run-time error.
@@ -54,14 +53,14 @@ int OpenForAppend(const char* path, bool* line_end_first) {
 
   // Back from the end, a block at a time, to the last byte that is no Ctrl-Z.
   off_t keep = st.st_size;
-  char last = kEndMark;
+  char last = kCtrlZ;
   char block[4096];
-  while (keep > 0 && last == kEndMark) {
+  while (keep > 0 && last == kCtrlZ) {
     off_t from =
         keep > static_cast<off_t>(sizeof block) ? keep - static_cast<off_t>(sizeof block) : 0;
     std::size_t size = static_cast<std::size_t>(keep - from);
     ReadAt(reader, block, size, from);
-    while (size > 0 && block[size - 1] == kEndMark) --size;
+    while (size > 0 && block[size - 1] == kCtrlZ) --size;
     keep = from + static_cast<off_t>(size);
     if (size > 0) last = block[size - 1];
   }

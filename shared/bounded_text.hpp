@@ -11,8 +11,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "shared/short_copy.hpp"
-
 template <std::size_t N>
 class BoundedText {
   static_assert(N > 0 && N <= 255, "bounded texts hold 1 to 255 characters");
@@ -25,25 +23,17 @@ class BoundedText {
 
   void Assign(std::string_view s) {
     length_ = s.size() < N ? s.size() : N;
-    CopyShort<N>(data_, s.data(), length_);
+    std::memcpy(data_, s.data(), length_);
   }
   BoundedText& operator=(std::string_view s) {
     Assign(s);
     return *this;
   }
 
-  // The text becomes the `n` characters (at most N) that `write(place, n)`
-  // puts in place: a text made from another without a copy in between.
-  template <typename Write>
-  void AssignWritten(std::size_t n, Write write) {
-    length_ = n < N ? n : N;
-    write(data_, length_);
-  }
-
   void Append(std::string_view s) {
     std::size_t room = N - length_;
     std::size_t n = s.size() < room ? s.size() : room;
-    CopyShort<N>(data_ + length_, s.data(), n);
+    std::memcpy(data_ + length_, s.data(), n);
     length_ += n;
   }
   void Append(char c) {

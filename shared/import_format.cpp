@@ -1,9 +1,130 @@
 #include "shared/import_format.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "shared/decimal_digits.hpp"
-#include "shared/recent_quantity_fields.hpp"
 
 namespace ImportFormat {
+
+namespace {
+
+constexpr double kLowest = 0.036;
+constexpr double kHighest = 500000.0;
+
+struct Candidate {
+  int denominator;
+  double step;
+};
+// Tried in this order; sixteenths only below 1.  The step of thirds is the
+// constant 0.3333, not a third.
+constexpr Candidate kCandidates[] = {{2, 0.5}, {3, 0.3333}, {4, 0.25}, {8, 0.125}, {16, 0.0625}};
+
+// The fraction field's text before padding: one character more than the
+// field, so that a text too wide for it can be seen.
+using FractionText = BoundedText<kQuantityFieldWidth + 1>;
+
+void AppendNumber(FractionText& text, std::int32_t n) {
+  char digits[kDecimalDigitsMax];
+  std::size_t count = WriteDecimalDigits(static_cast<unsigned long long>(n), digits);
+  text.Append(std::string_view(digits, count));
+}
+
+}  // namespace
+
+QuantityField FormatQuantity(double quantity) {
+  // Both bounds belong to the range; a NaN lies outside it.
+  if (!(quantity >= kLowest && quantity <= kHighest)) return QuantityField(kOutOfRangeMark);
+
+  double q = std::round(quantity * 100.0) / 100.0;
+  std::int32_t whole = static_cast<std::int32_t>(q);  // cut towards zero
+  double fraction = q - whole;
+
+  double tolerance = q < 1.0 ? 1.0 / 16.0 : 1.0 / 8.0;
+  double half = tolerance / 2.0;
+
+  if (fraction < half) {
+    fraction = 0.0;
+  } else if (fraction > 1.0 - half) {
+    ++whole;
+    fraction = 0.0;
+  }
+
+  int denominator = 0;
+  if (fraction > 0.0) {
+    double best = 1.0;
+    for (const Candidate& c : kCandidates) {
+      if (c.denominator != 2 && !(best > 0.0)) break;
+      if (c.denominator == 16 && tolerance != 1.0 / 16.0) break;
+      double approximation = std::round(fraction / c.step) / c.denominator;
+      double error = std::fabs(fraction - approximation);
+      if (error < best) {
+        best = error;
+        denominator = c.denominator;
+        if (c.denominator != 16 && best < half) best = 0.0;
+      }
+    }
+  }
+
+  FractionText text;
+  if (whole > 0) AppendNumber(text, whole);
+  if (fraction > 0.0) {
+    if (whole > 0) text.Append(' ');
+    double unit = 1.0 / denominator;
+    AppendNumber(text, static_cast<std::int32_t>(std::round(fraction / unit)));
+    text.Append('/');
+    AppendNumber(text, denominator);
+  }
+  if (text.Length() > kQuantityFieldWidth) {
+    text.Clear();
+    AppendNumber(text, whole);
+  }
+
+  QuantityField field;
+  for (std::size_t pad = text.Length(); pad < kQuantityFieldWidth; ++pad) field.Append(' ');
+  field.Append(text.View());
+  return field;
+}
+
+TwoDecimalField FormatTwoDecimalField(double quantity) {
+  TwoDecimalField field;
+  char number[sizeof field.text];
+  std::size_t length = 0;
+  double hundredths = std::round(quantity * 100.0);
+  if (quantity < 0) number[length++] = '-';
+  if (std::isfinite(hundredths)) {
+    // The whole number of hundredths, with at least three digits so that one
+    // stands before the point, then a point before its last two digits.
+    char digits[sizeof field.text];
+    double magnitude = std::fabs(hundredths);
+    std::size_t zeros = 2;  // room for leading zeros in front of the digits
+    std::size_t d;
+    if (magnitude < 1e18) {
+      d = WriteDecimalDigits(static_cast<unsigned long long>(magnitude), digits + zeros);
+    } else {
+      d = static_cast<std::size_t>(
+          std::snprintf(digits + zeros, sizeof digits - zeros, "%.0f", magnitude));
+    }
+    std::memset(digits, '0', zeros);
+    std::size_t first = d < 3 ? 3 - d : 0;  // leading zeros actually used
+    std::string_view all(digits + zeros - first, d + first);
+    std::memcpy(number + length, all.data(), all.size() - 2);
+    length += all.size() - 2;
+    number[length++] = '.';
+    std::memcpy(number + length, all.data() + all.size() - 2, 2);
+    length += 2;
+  } else {
+    // Beyond a hundred times the largest double: the value is a whole number.
+    length = static_cast<std::size_t>(std::snprintf(number, sizeof number, "%.2f", quantity));
+  }
+  std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
+  std::memset(field.text, ' ', pad);
+  std::memcpy(field.text + pad, number, length);
+  field.length = pad + length;
+  return field;
+}
 
 void WriteBlankLine(TextWriter& out) {
   out.WriteLine();
@@ -16,7 +137,8 @@ void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_v
 }
 
 void WriteTitleLine(TextWriter& out, std::string_view title) {
-  out.WriteLineOf(kTitleLabel, title);
+  out.Write(kTitleLabel);
+  out.WriteLine(title);
 }
 
 void WriteCategoriesLine(TextWriter& out, const std::string_view* categories, std::size_t count,
@@ -51,17 +173,25 @@ void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
 
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text) {
-  constexpr std::string_view kBlank = " ";
-  out.WriteLineOf(quantity_field, kBlank, unit_code, kBlank, text);
+  out.Write(quantity_field);
+  out.Write(' ');
+  out.Write(unit_code);
+  out.Write(' ');
+  out.WriteLine(text);
 }
 
 void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
                          std::string_view unit_code, std::string_view text) {
-  WriteIngredientLine(out, RecentQuantityField(quantity, dialect.quantity_style), unit_code, text);
+  if (dialect.quantity_style == QuantityStyle::kFraction) {
+    WriteIngredientLine(out, FormatQuantity(quantity).View(), unit_code, text);
+  } else {
+    WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
+  }
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {
-  out.WriteLineOf(kDirectionIndent, text);
+  out.Write(kDirectionIndent);
+  out.WriteLine(text);
 }
 
 void WriteEndLine(TextWriter& out, const BlockDialect& dialect) {

@@ -82,6 +82,36 @@ constexpr BlockDialect kSievoDialect = {
     QuantityStyle::kTwoDecimals,
 };
 
+// The quantity fields that open an ingredient line.
+//
+// FormatQuantity, the batch converter's fraction field: a quantity becomes a
+// whole number, a fraction with the denominator 2, 3, 4, 8 or 16, or both,
+// right-justified in exactly 7 characters ('      2', '    3/4', '  1 1/2').
+// A quantity above 500000 or below 0.036 gives the out-of-range mark
+// " +++++ ".  Every step is one double operation, in a fixed order, so that
+// every quantity gets the same field on every machine.
+//
+// FormatTwoDecimalField, the interactive converter's field: the quantity
+// rounded to hundredths (half away from zero), with exactly two decimals, at
+// least one digit before the point and "-" before a negative value; padded
+// with blanks on the left to 7 characters, or wider when the number needs
+// more.
+constexpr std::string_view kOutOfRangeMark = " +++++ ";
+
+// The fraction field: always exactly kQuantityFieldWidth characters.
+using QuantityField = BoundedText<kQuantityFieldWidth>;
+
+QuantityField FormatQuantity(double quantity);
+
+// The two-decimal field: room for the widest double.
+struct TwoDecimalField {
+  char text[400];
+  std::size_t length;
+  std::string_view View() const { return std::string_view(text, length); }
+};
+
+TwoDecimalField FormatTwoDecimalField(double quantity);
+
 void WriteBlankLine(TextWriter& out);
 // The header line, a blank line and the title line that open a block.
 void WriteBlockStart(TextWriter& out, const BlockDialect& dialect, std::string_view title);

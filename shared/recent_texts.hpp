@@ -12,7 +12,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "shared/recent_places.hpp"
+
+constexpr std::size_t kRecentPlaces = 256;
 
 template <typename Result>
 class RecentTexts {
@@ -57,7 +58,7 @@ class RecentTexts {
   // The length picks too, so that texts that differ only by trailing zero
   // bytes do not share a place.
   static std::size_t PlaceOf(std::uint64_t key, std::size_t length) {
-    return RecentPlaceOf(key + length);
+    return static_cast<std::size_t>(((key + length) * 0x9E3779B97F4A7C15ull) >> 56);
   }
 
   struct Place {

@@ -4,25 +4,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-void (*g_earlier)() = nullptr;
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
-bool (*g_echo)(const std::string&, int, int) = nullptr;
+bool (*g_echo)(std::string_view, int, int) = nullptr;
 
 // True when the folder part of `path` exists (or the path has none).
 bool FolderExists(const char* path) {
   const char* slash = std::strrchr(path, '/');
   if (slash == nullptr) return true;
-  std::string folder(path, static_cast<std::size_t>(slash - path));
-  if (folder.empty()) folder = "/";
+  std::size_t length = static_cast<std::size_t>(slash - path);
+  char folder[PATH_MAX];
+  if (length >= sizeof folder) return false;
+  std::memcpy(folder, path, length);
+  folder[length] = '\0';
+  if (length == 0) std::strcpy(folder, "/");
   struct stat st;
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -56,20 +60,18 @@ int RunErrorNumber(int errno_value, const char* path) {
   }
 }
 
-std::string RunErrorText(int number, std::uint32_t place) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", number % 1000,
-                static_cast<unsigned>(place >> 16), static_cast<unsigned>(place & 0xFFFF));
-  return text;
-}
-
-void SetRunErrorEarlier(void (*settle)()) {
-  g_earlier = settle;
+RunErrorReport RunErrorText(int number, std::uint32_t place) {
+  RunErrorReport report;
+  int length = std::snprintf(report.text, sizeof report.text, "Runtime error %03d at %04X:%04X.",
+                             number % 1000, static_cast<unsigned>(place >> 16),
+                             static_cast<unsigned>(place & 0xFFFF));
+  report.length = static_cast<std::size_t>(length);
+  return report;
 }
 void SetRunErrorCleanup(void (*cleanup)()) {
   g_cleanup = cleanup;
 }
-void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int errno_value)) {
+void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno_value)) {
   g_echo = echo;
 }
 void SetStandardOutputFlush(void (*flush)()) {
@@ -79,22 +81,17 @@ void SetStandardOutputFlush(void (*flush)()) {
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.
   static bool reporting = false;
-  if (!reporting && g_earlier != nullptr) {
-    void (*settle)() = g_earlier;
-    g_earlier = nullptr;
-    settle();  // does not come back when it reports
-  }
   if (!reporting) {
     reporting = true;
     int cause = errno;
     if (g_cleanup != nullptr) g_cleanup();
     if (g_flush_stdout != nullptr) g_flush_stdout();
     std::fflush(stdout);
-    std::string text = RunErrorText(number, place);
-    bool off_standard_output = g_echo != nullptr && g_echo(text, number, cause);
+    RunErrorReport report = RunErrorText(number, place);
+    bool off_standard_output = g_echo != nullptr && g_echo(report.View(), number, cause);
     if (!off_standard_output) {
-      text += "\n";
-      ssize_t ignored = ::write(1, text.data(), text.size());
+      report.text[report.length] = '\n';
+      ssize_t ignored = ::write(1, report.text, report.length + 1);
       (void)ignored;
     }
   }

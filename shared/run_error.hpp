@@ -9,7 +9,8 @@
 #define LADLE_SHARED_RUN_ERROR_HPP
 
 #include <cstdint>
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 // Error numbers of the report.
 enum : int {
@@ -43,18 +44,18 @@ constexpr std::uint32_t kInteractiveMain = 0x0020'0000;  // + site
 // exist becomes "path not found" (3) instead of "file not found" (2).
 int RunErrorNumber(int errno_value, const char* path = nullptr);
 
-// The report's text without its line end, e.g. "Runtime error 101 at 0002:0002."
-std::string RunErrorText(int number, std::uint32_t place);
+// The report's text without its line end, e.g. "Runtime error 101 at 0002:0002.",
+// with room for the line end after it.
+struct RunErrorReport {
+  char text[40];
+  std::size_t length;
+  std::string_view View() const { return std::string_view(text, length); }
+};
+RunErrorReport RunErrorText(int number, std::uint32_t place);
 
 // Something the program must do before the report goes out (restoring the
 // terminal, say).  One hook; a later call replaces it.
 void SetRunErrorCleanup(void (*cleanup)());
-
-// A failure that came before the one being reported but is found only now
-// (a write a second thread made, see text_file.hpp) is reported instead:
-// `settle` reports it, or returns when there is none.  Called first of all.
-// One hook.
-void SetRunErrorEarlier(void (*settle)());
 
 // Flushes and closes standard output through whatever layer registered a
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
@@ -65,7 +66,7 @@ void SetRunErrorEarlier(void (*settle)());
 // given the report's text without its line end, its number and the errno
 // value when the report began.  It gives true when the report must stay off
 // standard output, which then carries other data.  One hook.
-void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int errno_value));
+void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno_value));
 
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.

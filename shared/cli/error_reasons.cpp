@@ -35,7 +35,7 @@ void WriteProgramLine(std::string_view first, std::string_view second = std::str
   StreamConsole::WriteText(third, true);
 }
 
-bool EchoRunError(const std::string& report, int number, int errno_value) {
+bool EchoRunError(std::string_view report, int number, int errno_value) {
   if (g_reports_off_standard_output || StandardOutputIsAside()) {
     std::string_view text = report;
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);

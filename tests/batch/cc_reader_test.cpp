@@ -134,8 +134,7 @@ TEST(CcLines, EndOnlyAtLineEndsWhateverBytesTheyHold) {
     TextReader reader;
     reader.OpenMemory(bytes);
     Lines lines;
-    char text[kCcLineLimit];
-    while (!reader.AtEnd()) lines.emplace_back(text, reader.ReadLineInto(text, kCcLineLimit));
+    while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine(kCcLineLimit));
     ASSERT_EQ(lines, SplitByHand(bytes)) << "round " << round;
   }
 }

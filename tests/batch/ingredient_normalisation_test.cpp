@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shared/quantity_field.hpp"
+#include "shared/import_format.hpp"
 
 namespace {
 
@@ -53,7 +53,6 @@ TEST(NormaliseIngredient, GivesTheLineOfEveryRow) {
       {1.25, "\xE9x", "\xC9PICE", "  1 1/4 ea \xC9pice",
        " Invalid unit (\xE9x) changed to \"ea\"."},
   };
-  InitUnitCodes();
   for (const Case& c : cases) {
     IngredientRow row;
     row.quantity = c.quantity;
@@ -71,7 +70,6 @@ TEST(NormaliseIngredient, GivesTheLineOfEveryRow) {
 }
 
 TEST(UnitCodes, AreComparedExactlyOnTheirFirstTwoCharacters) {
-  InitUnitCodes();
   for (const char* code : {"ml", "l ", "T ", "t ", "x ", "ea", "ds", "ozs"}) {
     EXPECT_TRUE(IsUnitCode(code)) << code;
   }

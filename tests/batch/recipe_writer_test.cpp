@@ -15,7 +15,6 @@ RecipeBuffer recipe;
 class RecipeWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitUnitCodes();
     ClearIngredients(recipe);
     ClearDirections(recipe);
     recipe.title = "Apple Pie ";

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -49,30 +47,6 @@ TEST(LineStop, EachOfTheThreeStopsAndNoStop) {
   }
   std::string none = std::string(20, '\t') + std::string(20, '\x80');
   EXPECT_EQ(FindLineStop(none.data(), none.data() + none.size()), none.data() + none.size());
-}
-
-// Both marking forms on blocks of every size up to past three words, with
-// stops, near misses (0x1D, 0x1B, 0x0E, 0x2A, 0x8A) and bytes of every value;
-// every line stop is then found in turn from every place.
-TEST(LineStop, FastAndPlainFormsMarkTheSameStops) {
-  std::mt19937 random(5);
-  for (std::size_t size = 0; size <= 200; ++size) {
-    std::string bytes(size, 'x');
-    for (char& c : bytes) {
-      c = random() % 4 == 0 ? "\r\n\x1A\x1D\x1B\x0E\x2A\x8A"[random() % 8]
-                            : static_cast<char>(random() % 256);
-    }
-    std::vector<std::uint64_t> fast(size / 64 + 1, ~std::uint64_t{0});
-    std::vector<std::uint64_t> plain(size / 64 + 1, ~std::uint64_t{0});
-    MarkLineStops(bytes.data(), size, fast.data());
-    MarkLineStopsPlain(bytes.data(), size, plain.data());
-    ASSERT_EQ(fast, plain) << size;
-    for (std::size_t from = 0; from <= size; ++from) {
-      const char* found = FindLineStopPlain(bytes.data() + from, bytes.data() + size);
-      ASSERT_EQ(NextLineStop(fast.data(), from), static_cast<std::size_t>(found - bytes.data()))
-          << size << " " << from;
-    }
-  }
 }
 
 }  // namespace

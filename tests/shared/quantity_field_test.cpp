@@ -1,4 +1,4 @@
-#include "shared/quantity_field.hpp"
+#include "shared/import_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-
-#include "shared/recent_quantity_fields.hpp"
 
 namespace {
 
@@ -72,27 +70,6 @@ TEST(TwoDecimalField, HugeValuesWidenTheFieldAsFarAsTheyNeed) {
   ImportFormat::TwoDecimalField top = ImportFormat::FormatTwoDecimalField(1.7e308);
   EXPECT_EQ(top.length, 312u);
   EXPECT_EQ(top.View().substr(top.length - 3), ".00");
-}
-
-TEST(RecentQuantityField, GivesTheFormattersFieldForNewRepeatedAndDisplacedValues) {
-  using ImportFormat::QuantityStyle;
-  // Thousands of values over 256 places in each table: every place is taken,
-  // given up and taken again, and the values of the edge cases come back
-  // between them.  Huge two-decimal fields are too wide to be kept.
-  for (int round = 0; round < 3; ++round) {
-    for (int i = -200; i < 4000; ++i) {
-      double values[] = {i / 16.0, i * 0.37, i * 125.0,
-                         kCases[(i + 400) % std::size(kCases)].quantity, 1e300 * i};
-      for (double q : values) {
-        EXPECT_EQ(ImportFormat::RecentQuantityField(q, QuantityStyle::kFraction),
-                  FormatQuantity(q).View())
-            << q;
-        EXPECT_EQ(ImportFormat::RecentQuantityField(q, QuantityStyle::kTwoDecimals),
-                  ImportFormat::FormatTwoDecimalField(q).View())
-            << q;
-      }
-    }
-  }
 }
 
 }  // namespace

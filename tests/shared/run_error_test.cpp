@@ -10,8 +10,8 @@
 namespace {
 
 TEST(RunError, ReportHasThreeDigitNumberAndHexPlace) {
-  EXPECT_EQ(RunErrorText(2, 0x0001'0002), "Runtime error 002 at 0001:0002.");
-  EXPECT_EQ(RunErrorText(101, 0x00AB'CDEF), "Runtime error 101 at 00AB:CDEF.");
+  EXPECT_EQ(RunErrorText(2, 0x0001'0002).View(), "Runtime error 002 at 0001:0002.");
+  EXPECT_EQ(RunErrorText(101, 0x00AB'CDEF).View(), "Runtime error 101 at 00AB:CDEF.");
 }
 
 TEST(RunError, MapsSystemErrorsOntoReportNumbers) {

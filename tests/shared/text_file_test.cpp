@@ -21,11 +21,7 @@ std::vector<std::string> ReadAll(std::string_view bytes, std::size_t limit) {
   TextReader reader;
   reader.OpenMemory(bytes);
   std::vector<std::string> lines;
-  BoundedText<100> line;
-  while (!reader.AtEnd()) {
-    reader.ReadLine(line, limit);
-    lines.emplace_back(line.View());
-  }
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine(limit));
   return lines;
 }
 
@@ -57,12 +53,9 @@ TEST(TextReader, LongLinesKeepTheirFirstCharacters) {
 TEST(TextReader, ALineReadAtTheEndIsEmpty) {
   TextReader reader;
   reader.OpenMemory("only");
-  BoundedText<80> line;
-  reader.ReadLine(line);
-  EXPECT_EQ(line, "only");
+  EXPECT_EQ(reader.ReadLine(80), "only");
   EXPECT_TRUE(reader.AtEnd());
-  reader.ReadLine(line);
-  EXPECT_TRUE(line.Empty());
+  EXPECT_TRUE(reader.ReadLine(80).empty());
 }
 
 TEST(TextReader, ReadsLinesAcrossBufferBoundariesFromAFile) {
@@ -76,11 +69,9 @@ TEST(TextReader, ReadsLinesAcrossBufferBoundariesFromAFile) {
 
   TextReader reader;
   ASSERT_EQ(reader.Open(path), 0);
-  BoundedText<80> line;
   int count = 0;
   while (!reader.AtEnd()) {
-    reader.ReadLine(line);
-    ASSERT_EQ(line, "line " + std::to_string(count));
+    ASSERT_EQ(reader.ReadLine(80), "line " + std::to_string(count));
     ++count;
   }
   reader.Close();
@@ -88,10 +79,9 @@ TEST(TextReader, ReadsLinesAcrossBufferBoundariesFromAFile) {
   EXPECT_EQ(count, 20000);
 }
 
-// Every line of `bytes` read through ReadLineView, each taken after the
-// AtEnd that follows it (the view must survive that look ahead); with
-// `ahead`, a second thread reads the blocks.
-Lines ViewsFromFile(const std::string& bytes, std::size_t limit, bool ahead) {
+// Every line of `bytes` read from a file, each taken after the AtEnd that
+// follows it (the line must survive that look ahead).
+Lines LinesFromFile(const std::string& bytes, std::size_t limit) {
   char path[] = "/tmp/text_file_test_XXXXXX";
   int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
@@ -99,10 +89,9 @@ Lines ViewsFromFile(const std::string& bytes, std::size_t limit, bool ahead) {
   close(fd);
   TextReader reader;
   EXPECT_EQ(reader.Open(path), 0);
-  if (ahead) reader.ReadAhead();
   Lines lines;
   while (!reader.AtEnd()) {
-    std::string_view line = reader.ReadLineView(limit);
+    std::string_view line = reader.ReadLine(limit);
     reader.AtEnd();
     lines.emplace_back(line);
   }
@@ -124,19 +113,9 @@ TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
         bytes += std::string(fill, 'z');
         bytes += end;
         bytes += "after\r\n" + std::string(300, 'y') + "\r\nlast";
-        for (std::size_t limit : {std::size_t{80}, TextReader::kViewLimit}) {
-          TextReader memory;
-          memory.OpenMemory(bytes);
-          Lines expected;
-          while (!memory.AtEnd()) expected.emplace_back(memory.ReadLineView(limit));
-          if (limit <= 100) {
-            EXPECT_EQ(expected, ReadAll(bytes, limit));
-          }
-          for (bool ahead : {false, true}) {
-            EXPECT_EQ(ViewsFromFile(bytes, limit, ahead), expected)
-                << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift
-                << (ahead ? ", read ahead" : "");
-          }
+        for (std::size_t limit : {std::size_t{80}, TextReader::kLineMax}) {
+          EXPECT_EQ(LinesFromFile(bytes, limit), ReadAll(bytes, limit))
+              << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift;
         }
       }
     }
@@ -178,18 +157,6 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
       EXPECT_EQ(bytes, filler + line_end + "z" + line_end) << room;
     }
   }
-  // A line of two pieces, all of it or part of it beyond the buffer's end.
-  for (std::size_t room = 0; room <= 7; ++room) {
-    std::string bytes;
-    TextWriter w;
-    w.OpenMemory(&bytes);
-    std::string filler((1 << 16) - room, 'f');
-    w.Write(filler);
-    w.WriteLineOf(std::string_view("ab"), std::string_view("cd"));
-    w.WriteLineOf(std::string_view(""), std::string_view("e"), std::string_view(""));
-    w.Close();
-    EXPECT_EQ(bytes, filler + "abcd\r\ne\r\n") << room;
-  }
 }
 
 TEST(TextWriter, AFullDiskIsARunTimeError101) {
@@ -211,29 +178,6 @@ std::string FileBytes(const std::string& path) {
   return bytes.str();
 }
 
-TEST(TextWriter, WriteBehindWritesTheSameBytes) {
-  // Pieces of every size up to past a block, and more than two blocks.
-  std::string expected;
-  std::string path = "/tmp/text_file_test_behind_" + std::to_string(getpid());
-  TextWriter file, companion;
-  std::string companion_bytes;
-  ASSERT_EQ(file.Create(path.c_str()), 0);
-  companion.OpenMemory(&companion_bytes);
-  file.WriteBehind(&companion);
-  for (std::size_t size = 0; size < 70000; size += 1 + size / 3) {
-    std::string piece(size, static_cast<char>('a' + size % 26));
-    file.Write(piece);
-    file.WriteLine();
-    expected += piece + "\r\n";
-  }
-  file.Flush();
-  EXPECT_EQ(FileBytes(path), expected) << "a flush waits for the file";
-  file.Write("end");
-  file.Close();
-  EXPECT_EQ(FileBytes(path), expected + "end");
-  unlink(path.c_str());
-}
-
 struct RunOutcome {
   int status = -1;
   std::string out;     // standard output of the run
@@ -247,8 +191,8 @@ void FlushMessagesOfRun() {
 
 // A run that writes a title line to standard output and 300 bytes to a file
 // for each of 2000 recipes, under a file-size limit that the file's second
-// block crosses; with `behind`, the file is written behind.
-RunOutcome RunPastTheFileSizeLimit(bool behind) {
+// block crosses.
+RunOutcome RunPastTheFileSizeLimit() {
   std::string stem = "/tmp/text_file_test_limit_" + std::to_string(getpid());
   std::string out_path = stem + ".out", import_path = stem + ".lw";
   pid_t child = fork();
@@ -263,7 +207,6 @@ RunOutcome RunPastTheFileSizeLimit(bool behind) {
     messages.OpenDescriptor(1, LineEnd::kLf);
     g_messages_of_run = &messages;
     SetStandardOutputFlush(FlushMessagesOfRun);
-    if (behind) file.WriteBehind(&messages);
     for (int i = 0; i < 2000; ++i) {
       messages.WriteLine("title " + std::to_string(i));
       for (int j = 0; j < 3; ++j) file.WriteLine(std::string(98, 'x'));
@@ -282,11 +225,8 @@ RunOutcome RunPastTheFileSizeLimit(bool behind) {
   return outcome;
 }
 
-TEST(TextWriter, AFailedWriteBehindEndsTheRunAsAtTheWriteItself) {
-  // The messages stop where they stood when the failing block was handed on,
-  // although the run went on filling the next block.
-  RunOutcome plain = RunPastTheFileSizeLimit(false);
-  RunOutcome behind = RunPastTheFileSizeLimit(true);
+TEST(TextWriter, AFailedWriteEndsTheRunWithTheMessagesOfThatMoment) {
+  RunOutcome plain = RunPastTheFileSizeLimit();
   ASSERT_TRUE(WIFEXITED(plain.status));
   EXPECT_EQ(WEXITSTATUS(plain.status), 101);
   EXPECT_EQ(plain.import.size(), 100000u);
@@ -296,9 +236,6 @@ TEST(TextWriter, AFailedWriteBehindEndsTheRunAsAtTheWriteItself) {
   // 300 bytes a recipe: recipe 436 fills the second block, whose write fails.
   EXPECT_EQ(plain.out.find("title 437\n"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find("title 436\n"), std::string::npos) << plain.out;
-  EXPECT_EQ(behind.status, plain.status);
-  EXPECT_EQ(behind.out, plain.out);
-  EXPECT_EQ(behind.import, plain.import);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/retried_calls.hpp"
+#include "shared/file_calls.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

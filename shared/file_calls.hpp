@@ -1,7 +1,7 @@
 // The file calls both converters make, each again after an interruption by
 // a signal (EINTR), so that a signal handled meanwhile never fails a run.
-#ifndef LADLE_SHARED_RETRIED_CALLS_HPP
-#define LADLE_SHARED_RETRIED_CALLS_HPP
+#ifndef LADLE_SHARED_FILE_CALLS_HPP
+#define LADLE_SHARED_FILE_CALLS_HPP
 
 #include <cstddef>
 
@@ -16,4 +16,4 @@ long ReadRetrying(int fd, char* into, std::size_t size);
 // nothing more).
 int WriteAll(int fd, const char* data, std::size_t size);
 
-#endif  // LADLE_SHARED_RETRIED_CALLS_HPP
+#endif  // LADLE_SHARED_FILE_CALLS_HPP
