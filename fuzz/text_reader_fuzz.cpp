@@ -1,12 +1,12 @@
-// Fuzz target: any bytes as a text file, read line by line from a file (with
-// and without the read-ahead thread) and from memory; every way must give the
-// same lines.
+// Fuzz target: any bytes as a text file, read line by line from a file and
+// from memory, against lines split by hand: every way must give the same
+// lines.
 //
 // The bytes stand at the start of the file and again at the first two 64 KB
 // block edges, from a place before each that the first two bytes choose
 // (lines of 'x' between), so that line ends of every kind fall on and around
-// the edges.  The third byte chooses the line limit.  Lines are read as views, each one checked
-// after the look ahead at the end that follows it, and as copies.
+// the edges.  The third byte chooses the line limit.  Each line is checked
+// after the look ahead at the end that follows it.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.hpp"
 #include "shared/text_file.hpp"
@@ -22,31 +23,32 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-// One way of reading the lines.  The readers hold large buffers: kept out of
-// the stack.
-struct Way {
-  TextReader reader;
-  bool from_file;
-  bool ahead;
-  bool views;
-  const char* name;
-};
-Way g_ways[] = {
-    {{}, false, false, true, "memory, views"},  // the lines every other way must give
-    {{}, false, false, false, "memory, copies"},
-    {{}, true, false, true, "file, views"},
-    {{}, true, false, false, "file, copies"},
-    {{}, true, true, true, "file read ahead, views"},
-    {{}, true, true, false, "file read ahead, copies"},
-};
-
-// The next line of `way`, in `text` when it is a copy.
-std::string_view NextLine(Way& way, std::size_t limit, char* text) {
-  if (!way.views) return std::string_view(text, way.reader.ReadLineInto(text, limit));
-  std::string_view line = way.reader.ReadLineView(limit);
-  way.reader.AtEnd();  // the view outlives the look ahead
-  return line;
+// The lines of `bytes` by the rules, one byte at a time: CR LF, CR and LF
+// end a line, Ctrl-Z ends the input, a line keeps its first `limit` bytes.
+std::vector<std::string> SplitByHand(std::string_view bytes, std::size_t limit) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\x1A') break;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    open = true;
+    if (line.size() < limit) line += c;
+  }
+  if (open) lines.push_back(line);
+  return lines;
 }
+
+// The readers hold large buffers: kept out of the stack.
+TextReader g_memory_reader;
+TextReader g_file_reader;
 
 }  // namespace
 
@@ -69,31 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(ftruncate(fd, 0) == 0 &&
               pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
           "the file written");
-  for (Way& way : g_ways) {
-    if (!way.from_file) {
-      way.reader.OpenMemory(bytes);
-      continue;
-    }
-    // Opened by name, each reader has a file position of its own.
-    static const std::string name = "/proc/self/fd/" + std::to_string(fd);
-    Require(way.reader.Open(name.c_str()) == 0, "the file opened");
-    if (way.ahead) way.reader.ReadAhead();
-  }
+  g_memory_reader.OpenMemory(bytes);
+  // Opened by name, the reader has a file position of its own.
+  static const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  Require(g_file_reader.Open(name.c_str()) == 0, "the file opened");
 
-  Way& first = g_ways[0];
-  while (!first.reader.AtEnd()) {
-    char expected_text[TextReader::kViewLimit];
-    std::string_view expected = NextLine(first, limit, expected_text);
-    for (Way& way : g_ways) {
-      if (&way == &first) continue;
-      Require(!way.reader.AtEnd(), way.name, "ended early");
-      char text[TextReader::kViewLimit];
-      Require(NextLine(way, limit, text) == expected, way.name, expected);
+  for (const std::string& expected : SplitByHand(bytes, limit)) {
+    for (TextReader* reader : {&g_memory_reader, &g_file_reader}) {
+      Require(!reader->AtEnd(), "a reader ended early");
+      std::string_view line = reader->ReadLine(limit);
+      reader->AtEnd();  // the line outlives the look ahead
+      Require(line == expected, "a line differs from the split by hand", expected);
     }
   }
-  for (Way& way : g_ways) {
-    Require(way.reader.AtEnd(), way.name, "went on");
-    way.reader.Close();
+  for (TextReader* reader : {&g_memory_reader, &g_file_reader}) {
+    Require(reader->AtEnd(), "a reader went on");
+    reader->Close();
   }
   return 0;
 }

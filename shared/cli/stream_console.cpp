@@ -1,10 +1,7 @@
 #include "shared/cli/stream_console.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "shared/console/terminal_text.hpp"
+#include "shared/file_calls.hpp"
 
 namespace StreamConsole {
 namespace {
@@ -13,13 +10,9 @@ constexpr int kConsoleFd = 2;
 // Cursor home, then erase the whole display.
 constexpr std::string_view kHomeAndClear = "\x1B[H\x1B[2J";
 
+// A failed write to the console has nowhere to be told.
 void Put(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(kConsoleFd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(kConsoleFd, bytes.data(), bytes.size());
 }
 
 // Asked once: standard error stays what it was at start for the whole run.

@@ -4,12 +4,10 @@
 
 #include <clocale>
 
+#include "shared/text_case.hpp"
+
 namespace Console {
 namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 GlyphSet AskTheLocale() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return GlyphSet::kAscii;
@@ -26,7 +24,7 @@ bool IsUtf8Codeset(const char* codeset) {
   const char* wanted = "utf8";
   for (const char* c = codeset; *c != '\0'; ++c) {
     if (*c == '-' || *c == '_') continue;
-    if (*wanted == '\0' || Lower(*c) != *wanted) return false;
+    if (*wanted == '\0' || LowerCaseLetter(*c) != *wanted) return false;
     ++wanted;
   }
   return *wanted == '\0';

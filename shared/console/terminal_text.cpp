@@ -2,26 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "shared/console/terminal_glyphs.hpp"
+#include "shared/file_calls.hpp"
 
 namespace Console {
 namespace {
 
 constexpr std::size_t kChunk = 1024;
-
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 }  // namespace
 
