@@ -1,5 +1,8 @@
 #include "batch/ingredient_normalisation.hpp"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "shared/text_case.hpp"
 
 namespace {
@@ -18,10 +21,16 @@ constexpr UnitMapping kUnitMappings[] = {
     {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
 };
 
+// Equality of two texts of at most two characters, byte by byte (every
+// unit and unit code is that short).
+bool SameShortText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
+}
+
 // The first mapping of `unit`, or null.
 const UnitMapping* MappingOf(std::string_view unit) {
   for (const UnitMapping& mapping : kUnitMappings) {
-    if (mapping.unit == unit) return &mapping;
+    if (SameShortText(mapping.unit, unit)) return &mapping;
   }
   return nullptr;
 }
@@ -35,12 +44,37 @@ void PutBefore(BoundedText<N>& text, std::string_view prefix) {
 
 }  // namespace
 
-bool IsUnitCode(std::string_view code) {
-  std::string_view cut = code.substr(0, 2);
-  for (std::string_view entry : ImportFormat::kUnitCodes) {
-    if (entry == cut) return true;
+namespace {
+
+// Every unit code by its two bytes, one bit each, made when the program is
+// compiled: what searching the 28 codes in turn finds, in one look.
+struct UnitCodeIndex {
+  std::uint64_t bits[65536 / 64] = {};
+  static constexpr std::size_t Place(char first, char second) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+           static_cast<unsigned char>(second);
   }
-  return false;
+  constexpr UnitCodeIndex() {
+    for (std::string_view code : ImportFormat::kUnitCodes) {
+      std::size_t place = Place(code[0], code[1]);
+      bits[place / 64] |= std::uint64_t{1} << (place % 64);
+    }
+  }
+  constexpr bool Has(char first, char second) const {
+    std::size_t place = Place(first, second);
+    return (bits[place / 64] >> (place % 64) & 1) != 0;
+  }
+};
+constexpr UnitCodeIndex kUnitCodeIndex;
+static_assert(kUnitCodeIndex.Has('T', ' ') && kUnitCodeIndex.Has('x', ' ') &&
+                  !kUnitCodeIndex.Has('t', 'B') && !kUnitCodeIndex.Has('c', 'u'),
+              "the index holds the codes and nothing else");
+
+}  // namespace
+
+bool IsUnitCode(std::string_view code) {
+  // Every code has two characters: a shorter text is none.
+  return code.size() >= 2 && kUnitCodeIndex.Has(code[0], code[1]);
 }
 
 NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
@@ -62,15 +96,15 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
     }
   }
 
-  if (unit == "  ") unit = row.quantity > 0 ? "ea" : "x ";
-  if (unit == "Tb" || unit == "tb" || unit == "TB") {
+  if (SameShortText(unit, "  ")) unit = row.quantity > 0 ? "ea" : "x ";
+  if (SameShortText(unit, "Tb") || SameShortText(unit, "tb") || SameShortText(unit, "TB")) {
     unit = "T ";
   } else {
     unit.Set(1, LowerCaseLetter(unit.At(1)));
     unit.Set(2, LowerCaseLetter(unit.At(2)));
   }
 
-  if (unit == "cl" && (text.View().find("garlic") != std::string_view::npos ||
+  if (SameShortText(unit, "cl") && (text.View().find("garlic") != std::string_view::npos ||
                        text.View().find("Garlic") != std::string_view::npos)) {
     PutBefore(text, "cl ");  // cloves of garlic are counted
     unit = "ea";

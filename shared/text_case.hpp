@@ -26,8 +26,11 @@ constexpr char LowerCaseLetter(char c) {
 // case and the rest lower case ('MAIN DISH' becomes 'Main dish').
 template <std::size_t N>
 void CapitaliseFirstOnly(std::string_view from, BoundedText<N>& to) {
-  to.Clear();
-  for (char c : from) to.Append(to.Empty() ? UpperCaseLetter(c) : LowerCaseLetter(c));
+  char tidied[N];
+  std::size_t n = from.size() < N ? from.size() : N;
+  for (std::size_t i = 0; i < n; ++i) tidied[i] = LowerCaseLetter(from[i]);
+  if (n > 0) tidied[0] = UpperCaseLetter(from[0]);
+  to.Assign(std::string_view(tidied, n));
 }
 
 #endif  // LADLE_SHARED_TEXT_CASE_HPP

@@ -178,7 +178,7 @@ int TextWriter::WriteOut() {
   return WriteAll(fd_, bytes.data(), bytes.size());
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::WriteThroughFlushes(std::string_view text) {
   for (;;) {
     std::size_t room = kBufferSize - used_;
     std::size_t n = text.size() < room ? text.size() : room;

@@ -18,6 +18,7 @@
 #define LADLE_SHARED_TEXT_FILE_HPP
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,10 @@ class TextReader {
   bool IsOpen() const { return fd_ >= 0 || memory_; }
 
   // True at the physical end of the data or at a Ctrl-Z.
-  bool AtEnd() { return Peek() < 0; }
+  bool AtEnd() {
+    if (!ctrl_z_ && pos_ < end_ && data_[pos_] != kCtrlZ) return false;  // the common case
+    return Peek() < 0;
+  }
 
   // The longest line ReadLine hands out.
   static constexpr std::size_t kLineMax = 256;
@@ -98,7 +102,11 @@ class TextWriter {
   void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
   bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
 
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
   void Write(char c) { Write(std::string_view(&c, 1)); }
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view());
@@ -113,6 +121,7 @@ class TextWriter {
  private:
   int OpenPath(const char* path, int flags, LineEnd line_end);  // 0 or errno
   int WriteOut();                                               // 0 or errno; empties the buffer
+  void WriteThroughFlushes(std::string_view text);              // more than the room left
 
   static constexpr std::size_t kBufferSize = 1 << 16;
 
