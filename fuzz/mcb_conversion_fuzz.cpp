@@ -170,9 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
 
   g_records.OpenMemory(bytes);
-  Mcb::RecordText record;
   while (!g_records.AtEnd()) {
-    g_records.ReadLine(record, Mcb::kRecordMax);
+    std::string_view record = g_records.ReadLine(Mcb::kRecordMax);
     std::string_view tag = Columns(record, 1, 4);
     if (tag == "REC,") {
       write_pending();

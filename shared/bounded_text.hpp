@@ -23,7 +23,7 @@ class BoundedText {
 
   void Assign(std::string_view s) {
     length_ = s.size() < N ? s.size() : N;
-    std::memcpy(data_, s.data(), length_);
+    if (length_ > 0) std::memcpy(data_, s.data(), length_);  // an empty view may hold no data
   }
   BoundedText& operator=(std::string_view s) {
     Assign(s);
@@ -33,7 +33,7 @@ class BoundedText {
   void Append(std::string_view s) {
     std::size_t room = N - length_;
     std::size_t n = s.size() < room ? s.size() : room;
-    std::memcpy(data_ + length_, s.data(), n);
+    if (n > 0) std::memcpy(data_ + length_, s.data(), n);
     length_ += n;
   }
   void Append(char c) {

@@ -182,7 +182,7 @@ void TextWriter::WriteThroughFlushes(std::string_view text) {
   for (;;) {
     std::size_t room = kBufferSize - used_;
     std::size_t n = text.size() < room ? text.size() : room;
-    std::memcpy(buffer_ + used_, text.data(), n);
+    if (n > 0) std::memcpy(buffer_ + used_, text.data(), n);
     used_ += n;
     text.remove_prefix(n);
     if (text.empty()) return;

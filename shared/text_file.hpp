@@ -104,6 +104,7 @@ class TextWriter {
 
   void Write(std::string_view text) {
     if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
+    if (text.empty()) return;  // an empty view may hold no data
     std::memcpy(buffer_ + used_, text.data(), text.size());
     used_ += text.size();
   }
