@@ -104,11 +104,11 @@ void WritePendingCategories(ConversionState& state, TextWriter& out) {
 
 void WriteIngredient(ConversionState& state, TextWriter& out) {
   ConversionState& s = state;
-  RecordFields fields(s.record);
-  s.amount_text = fields.Next();
-  s.unit_text = fields.Next();
-  s.note_text = fields.Next();
-  s.ingredient_text = fields.Next();
+  std::size_t pos = 1;
+  s.amount_text = NextField(s.record, pos);
+  s.unit_text = NextField(s.record, pos);
+  s.note_text = NextField(s.record, pos);
+  s.ingredient_text = NextField(s.record, pos);
 
   s.quantity = QuantityOfAmount(s.amount_text);
   s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
