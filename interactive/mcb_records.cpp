@@ -1,8 +1,8 @@
 #include "interactive/mcb_records.hpp"
 
-#include "interactive/mcb_amounts.hpp"
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
+#include "shared/quantity_parser.hpp"
 #include "shared/text_case.hpp"
 
 namespace Mcb {
@@ -110,7 +110,9 @@ void WriteIngredient(ConversionState& state, TextWriter& out) {
   s.note_text = NextField(s.record, pos);
   s.ingredient_text = NextField(s.record, pos);
 
-  s.quantity = QuantityOfAmount(s.amount_text);
+  bool rejected;
+  s.quantity = ParseQuantity(s.amount_text, rejected);
+  if (rejected) s.quantity = 1.0;
   s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
 
   if (!s.note_text.Empty()) {
