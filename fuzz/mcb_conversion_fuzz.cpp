@@ -32,6 +32,7 @@
 #include "fuzz/quantity_fields.hpp"
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/mcb_records.hpp"
+#include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
 
@@ -170,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
 
   g_records.OpenMemory(bytes);
-  Mcb::RecordText record;
+  BoundedText<Mcb::kRecordMax> record;
   while (!g_records.AtEnd()) {
     g_records.ReadLine(record, Mcb::kRecordMax);
     std::string_view tag = Columns(record, 1, 4);

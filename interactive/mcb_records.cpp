@@ -1,5 +1,6 @@
 #include "interactive/mcb_records.hpp"
 
+#include "interactive/mcb_fields.hpp"
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
 #include "shared/quantity_parser.hpp"
