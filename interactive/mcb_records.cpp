@@ -15,13 +15,11 @@ constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSievoDiale
 // letters lower case and later blanks "-", so every category is one word.
 template <std::size_t N>
 void FoldCategory(BoundedText<N>& entry) {
-  std::string_view old = entry.View();
-  char folded[N];
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    folded[i] = old[i] == ' ' ? '-' : LowerCaseLetter(old[i]);
+  entry.Set(1, UpperCaseLetter(entry.At(1)));
+  for (std::size_t pos = 2; pos <= entry.Length(); ++pos) {
+    char c = entry.At(pos);
+    entry.Set(pos, c == ' ' ? '-' : LowerCaseLetter(c));
   }
-  if (!old.empty()) folded[0] = UpperCaseLetter(old[0]);
-  entry.Assign(std::string_view(folded, old.size()));
 }
 
 bool RecipeOpen(const ConversionState& state) {
