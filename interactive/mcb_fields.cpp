@@ -3,8 +3,9 @@
 namespace Mcb {
 namespace {
 
-// Moves `pos` one place on, then on until it stands on a double quote or on
-// the last position of `text`; a position at or past the end ends at the end.
+// The position one place on from `pos`, then on until it stands on a double
+// quote or on the last position of `text`; from a position at or past the
+// end, the end.
 std::size_t NextQuote(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return text.size();
   // The position after 1-based `pos` is the character at index `pos`.
