@@ -32,6 +32,7 @@
 #include "fuzz/quantity_fields.hpp"
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/mcb_records.hpp"
+#include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
 

@@ -1,63 +1,31 @@
 #include "interactive/mcb_fields.hpp"
 
-#include "shared/byte_search.hpp"
-#include "shared/lowest_bit.hpp"
-
 namespace Mcb {
 namespace {
 
-// The index of the first quote at or after index `from` (at most the
-// length), or the length.
-std::size_t QuoteAtOrAfter(std::string_view text, std::size_t from) {
-  return FindByte(text, from, '"');
+// The position one place on from `pos`, then on until it stands on a double
+// quote or on the last position of `text`; from a position at or past the
+// end, the end.
+std::size_t NextQuote(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return text.size();
+  // The position after 1-based `pos` is the character at index `pos`.
+  std::size_t quote = text.find('"', pos);
+  return quote == std::string_view::npos ? text.size() : quote + 1;
 }
 
 }  // namespace
 
-void NextQuote(std::string_view text, std::size_t& pos) {
-  std::size_t last = text.size();
-  if (pos >= last) {
-    pos = last;
-    return;
-  }
-  // 1-based pos + 1 is 0-based index pos; no quote after it stops at the end.
-  std::size_t quote = QuoteAtOrAfter(text, pos);
-  pos = quote == last ? last : quote + 1;
-}
-
 std::string_view NextField(std::string_view text, std::size_t& pos) {
-  NextQuote(text, pos);
+  pos = NextQuote(text, pos);
   if (pos >= text.size()) {  // nothing stands after the last position
     pos = text.size() + 1;
     return std::string_view();
   }
-  std::size_t close = QuoteAtOrAfter(text, pos) + 1;  // one past the end without a quote
-  std::string_view field(text.data() + pos, close - 1 - pos);
-  pos = close;
-  return field;
-}
-
-RecordFields::RecordFields(std::string_view record) : text_(record) {
-  if (text_.size() > kListedMax) return;
-  std::uint64_t marks[kListedMax / 64 + 1];
-  MarkByte(text_, '"', marks);
-  std::size_t count = 0;
-  for (std::size_t word = 0; word <= text_.size() / 64; ++word) {
-    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-      quotes_[count++] = static_cast<std::uint16_t>(word * 64 + LowestBit(bits));
-    }
-  }
-  count_ = count;
-}
-
-std::size_t RecordFields::SearchQuote(std::size_t from) const {
-  return Mcb::QuoteAtOrAfter(text_, from);
-}
-
-std::string_view QuotedField(std::string_view text, int n) {
-  std::size_t pos = 1;
-  std::string_view field;
-  for (int i = 0; i < n; ++i) field = NextField(text, pos);
+  // `pos` stands on the opening quote: the field starts at index `pos`.
+  std::size_t close = text.find('"', pos);
+  if (close == std::string_view::npos) close = text.size();
+  std::string_view field = text.substr(pos, close - pos);
+  pos = close + 1;
   return field;
 }
 

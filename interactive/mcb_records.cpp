@@ -1,8 +1,9 @@
 #include "interactive/mcb_records.hpp"
 
-#include "interactive/mcb_amounts.hpp"
+#include "interactive/mcb_fields.hpp"
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
+#include "shared/quantity_parser.hpp"
 #include "shared/text_case.hpp"
 
 namespace Mcb {
@@ -14,13 +15,11 @@ constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSievoDiale
 // letters lower case and later blanks "-", so every category is one word.
 template <std::size_t N>
 void FoldCategory(BoundedText<N>& entry) {
-  std::string_view old = entry.View();
-  char folded[N];
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    folded[i] = old[i] == ' ' ? '-' : LowerCaseLetter(old[i]);
+  entry.Set(1, UpperCaseLetter(entry.At(1)));
+  for (std::size_t pos = 2; pos <= entry.Length(); ++pos) {
+    char c = entry.At(pos);
+    entry.Set(pos, c == ' ' ? '-' : LowerCaseLetter(c));
   }
-  if (!old.empty()) folded[0] = UpperCaseLetter(old[0]);
-  entry.Assign(std::string_view(folded, old.size()));
 }
 
 bool RecipeOpen(const ConversionState& state) {
@@ -104,13 +103,15 @@ void WritePendingCategories(ConversionState& state, TextWriter& out) {
 
 void WriteIngredient(ConversionState& state, TextWriter& out) {
   ConversionState& s = state;
-  RecordFields fields(s.record);
-  s.amount_text = fields.Next();
-  s.unit_text = fields.Next();
-  s.note_text = fields.Next();
-  s.ingredient_text = fields.Next();
+  std::size_t pos = 1;
+  s.amount_text = NextField(s.record, pos);
+  s.unit_text = NextField(s.record, pos);
+  s.note_text = NextField(s.record, pos);
+  s.ingredient_text = NextField(s.record, pos);
 
-  s.quantity = QuantityOfAmount(s.amount_text);
+  bool rejected;
+  s.quantity = ParseQuantity(s.amount_text, rejected);
+  if (rejected) s.quantity = 1.0;
   s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
 
   if (!s.note_text.Empty()) {

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "interactive/mcb_fields.hpp"
 #include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
@@ -33,8 +32,6 @@ namespace Mcb {
 
 constexpr std::size_t kRecordMax = 100;
 constexpr std::size_t kCategoryEntries = 5;
-
-using RecordText = BoundedText<kRecordMax>;
 
 struct ConversionState {
   // The current export record, at most kRecordMax characters; the reader's

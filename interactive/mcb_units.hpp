@@ -4,9 +4,7 @@
 // order, case counting ('Cup' holds no "cup"); the first that it holds gives
 // the code, and a text that holds none of them is "ea".  An empty unit text
 // is "x ".  A unit with "oz" may carry its own amount in front ('8-oz',
-// '8 oz can'), which then replaces the quantity.  The findings of the unit
-// texts met last are kept (shared/recent_texts.hpp): a collection repeats
-// few unit texts.
+// '8 oz can'), which then replaces the quantity.
 #ifndef LADLE_INTERACTIVE_MCB_UNITS_HPP
 #define LADLE_INTERACTIVE_MCB_UNITS_HPP
 

@@ -2,34 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace {
 
-TEST(NextQuote, StopsOnTheNextQuoteOrTheLastPosition) {
-  struct Case {
-    std::string_view text;
-    std::size_t from;
-    std::size_t to;
-  } cases[] = {
-      {"ab\"c", 1, 3},  // the next quote
-      {"ab\"c", 3, 4},  // no quote after: the last position
-      {"\"abc", 1, 4},  // a quote in position 1 is behind the start
-      {"ab\"", 1, 3},   // the quote is the last character
-      {"ab\"c", 4, 4},  // at the end stays there
-      {"ab\"c", 9, 4},  // past the end ends at the end
-      {"", 1, 0},
-  };
-  for (const Case& c : cases) {
-    std::size_t pos = c.from;
-    Mcb::NextQuote(c.text, pos);
-    EXPECT_EQ(pos, c.to) << c.text << " from " << c.from;
-  }
+// Each field in turn from position 1, as the record operations read them:
+// the last one read is field `n`.
+std::string_view Field(std::string_view record, int n) {
+  std::size_t pos = 1;
+  std::string_view field;
+  for (int i = 0; i < n; ++i) field = Mcb::NextField(record, pos);
+  return field;
 }
 
-TEST(QuotedField, ReadsFieldsByTheirQuotesAlone) {
+TEST(NextField, ReadsFieldsByTheirQuotesAlone) {
   struct Case {
     std::string_view record;
     int field;
@@ -56,27 +43,34 @@ TEST(QuotedField, ReadsFieldsByTheirQuotesAlone) {
        "e"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Mcb::QuotedField(c.record, c.field), c.text) << c.record << " field " << c.field;
+    EXPECT_EQ(Field(c.record, c.field), c.text) << c.record << " field " << c.field;
   }
 }
 
-// Records of every length up to 300 (past the 255 whose quotes are listed),
-// quotes at random places, the first and the last among them: six fields
-// taken in turn give what NextField gives.
-TEST(RecordFields, TakesTheFieldsNextFieldGives) {
-  std::mt19937 random(8);
-  for (std::size_t size = 0; size <= 300; ++size) {
-    for (int round = 0; round < 6; ++round) {
-      std::string record(size, 'a');
-      for (char& c : record)
-        c = random() % (2 + round) == 0 ? '"' : static_cast<char>('a' + random() % 3);
-      Mcb::RecordFields fields(record);
-      std::size_t pos = 1;
-      for (int field = 1; field <= 6; ++field) {
-        std::string_view expected = Mcb::NextField(record, pos);
-        ASSERT_EQ(fields.Next(), expected) << record << " field " << field;
-      }
-    }
+// The search for the opening quote starts after the position given and
+// stops on the last position; the position is left on the closing quote, or
+// past the end when the field runs to the end or there is none.
+TEST(NextField, LeavesThePositionOnTheClosingQuote) {
+  struct Case {
+    std::string_view text;
+    std::size_t from;
+    std::string_view field;
+    std::size_t to;
+  } cases[] = {
+      {R"(ab"cd"e)", 1, "cd", 6},
+      {R"(ab"cd"e)", 3, "e", 8},   // from the opening quote: it opens no field again
+      {R"(a"b"c"d")", 4, "d", 8},  // from a closing quote: 'c' stands between fields
+      {R"(ab"cd)", 1, "cd", 6},    // no closing quote
+      {"\"abc", 1, "", 5},         // a quote in position 1 is behind the start
+      {R"(ab")", 1, "", 4},        // the opening quote is the last character
+      {"ab\"c", 4, "", 5},         // at the end
+      {"ab\"c", 9, "", 5},         // past the end
+      {"", 1, "", 1},
+  };
+  for (const Case& c : cases) {
+    std::size_t pos = c.from;
+    EXPECT_EQ(Mcb::NextField(c.text, pos), c.field) << c.text << " from " << c.from;
+    EXPECT_EQ(pos, c.to) << c.text << " from " << c.from;
   }
 }
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Short numbers are read without strtod; every one must still be the value
-// strtod reads, to the last bit and the sign of a zero.
+// Every number the grammar takes is the value strtod reads, to the last bit
+// and the sign of a zero.
 void ExpectStrtodValue(const std::string& text) {
   double value = -12345;
   ASSERT_TRUE(Mcb::ConvertDecimalNumber(text, value)) << "'" << text << "'";

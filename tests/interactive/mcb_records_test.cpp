@@ -177,6 +177,39 @@ TEST_F(McbRecords, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
   }
 }
 
+// Amounts the quantity parser takes and rejects (a zero byte among them):
+// the quantity is the parser's, 1 for a rejected text.
+TEST_F(McbRecords, TheQuantityIsTheAmountsOrOneWhenTheParserRejectsIt) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view amount;
+    std::string_view field;
+  } cases[] = {
+      {"1"sv, "   1.00"sv},
+      {"1 1/2"sv, "   1.50"sv},
+      {"1-1/4"sv, "   1.25"sv},
+      {".5"sv, "   0.50"sv},
+      {"2/3 "sv, "   0.67"sv},
+      {"  4"sv, "   4.00"sv},
+      {"0"sv, "   0.00"sv},
+      {"12345678"sv, "12345.00"sv},
+      {"some"sv, "   1.00"sv},
+      {""sv, "   1.00"sv},
+      {"1/0"sv, "   1.00"sv},
+      {"1/"sv, "   1.00"sv},
+      {"-1"sv, "   1.00"sv},
+      {"1 1/2 cup"sv, "   1.00"sv},
+      {"1\0"
+       "2"sv,
+       "   1.00"sv},
+  };
+  for (const Case& c : cases) {
+    std::string record = "ING,\"" + std::string(c.amount) + "\",\"cup\",\"\",\"x\"";
+    EXPECT_EQ(Written(record, Mcb::WriteIngredient), std::string(c.field) + " c  X\r\n")
+        << "'" << c.amount << "' (" << c.amount.size() << " bytes)";
+  }
+}
+
 TEST_F(McbRecords, IngredientsAreWrittenWhateverTheServingsButOnlyInsideARecipe) {
   state.servings = 0;
   EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient), "   1.00 c  Milk\r\n");

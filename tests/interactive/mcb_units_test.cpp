@@ -14,16 +14,12 @@ struct UnitCase {
   double quantity;
 };
 
-// Each case twice: found, then met again (kept from the first time).
 void ExpectUnits(const UnitCase* cases, std::size_t count) {
-  for (const char* time : {"found", "met again"}) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const UnitCase& c = cases[i];
-      double quantity = kAmount;
-      EXPECT_EQ(Mcb::UnitCodeFor(c.unit_text, quantity), c.code)
-          << "'" << c.unit_text << "' " << time;
-      EXPECT_EQ(quantity, c.quantity) << "'" << c.unit_text << "' " << time;
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    const UnitCase& c = cases[i];
+    double quantity = kAmount;
+    EXPECT_EQ(Mcb::UnitCodeFor(c.unit_text, quantity), c.code) << "'" << c.unit_text << "'";
+    EXPECT_EQ(quantity, c.quantity) << "'" << c.unit_text << "'";
   }
 }
 
