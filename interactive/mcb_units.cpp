@@ -1,5 +1,7 @@
 #include "interactive/mcb_units.hpp"
 
+#include <cstddef>
+
 #include "interactive/mcb_numbers.hpp"
 
 namespace Mcb {
@@ -28,12 +30,23 @@ bool OunceAmount(std::string_view unit_text, double& amount) {
   return !before.empty() && ConvertDecimalNumber(before, amount);
 }
 
+// True when `part` stands somewhere in `text`.  Unit texts and test texts
+// are a few characters long: compared in place, byte by byte.
+bool Contains(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < part.size() && text[at + i] == part[i]) ++i;
+    if (i == part.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   if (unit_text.empty()) return "x ";
   for (const UnitTest& test : kUnitTests) {
-    if (unit_text.find(test.contains) == std::string_view::npos) continue;
+    if (!Contains(unit_text, test.contains)) continue;
     double amount;
     if (test.code == "oz" && OunceAmount(unit_text, amount)) quantity = amount;
     return test.code;
