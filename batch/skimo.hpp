@@ -23,8 +23,10 @@ int RunSkimo(int argc, const char* const* argv);
 // The conversion loop on open files: every recipe of `input` to
 // `import_file`, each title and warning to `messages`, then "End of File!"
 // or the category-line error; closes all three.  Gives 0, or 1 after a bad
-// category line.  A failed read or write ends the process with the run-time
-// error report (memory readers and writers never fail).
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages);
+// category line; `recipes`, when given, counts the recipes written.  A
+// failed read or write ends the process with the run-time error report
+// (memory readers and writers never fail).
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
+                    int* recipes = nullptr);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

@@ -42,6 +42,7 @@ bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, 
   options = SkimoOptions();
   if (line.name_count > 0) options.input_name = line.names[0];
   if (line.name_count > 1) options.import_name = line.names[1];
+  options.name_count = line.name_count;
   options.quiet = (line.flags & kQuiet) != 0;
   return true;
 }

@@ -13,6 +13,7 @@
 struct SkimoOptions {
   const char* input_name = "";   // empty when not given
   const char* import_name = "";  // empty when not given
+  int name_count = 0;            // names given; more than two are refused
   bool quiet = false;            // no screen clear, banner or "Converting" line
 };
 

@@ -5,9 +5,11 @@
 namespace {
 
 constexpr unsigned kAppend = 1;
+constexpr unsigned kOverwrite = 2;
 
 constexpr OptionSpec kOptions[] = {
     {nullptr, "--append", kAppend},
+    {nullptr, "--overwrite", kOverwrite},
 };
 
 constexpr std::string_view kHelp =
@@ -46,5 +48,6 @@ bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, 
   if (line.name_count > 1) options.import_name = line.names[1];
   options.name_count = line.name_count;
   options.append = (line.flags & kAppend) != 0;
+  options.overwrite = (line.flags & kOverwrite) != 0;
   return true;
 }

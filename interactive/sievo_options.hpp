@@ -16,6 +16,7 @@ struct SievoOptions {
   const char* import_name = "";
   int name_count = 0;  // names given; the scripted mode takes exactly two
   bool append = false;
+  bool overwrite = false;
 };
 
 // Reads the command line.  Gives true when the run goes on with `options`;
@@ -32,8 +33,13 @@ constexpr std::string_view kSievoUsage =
     "import file IMPORTFILE, which is created new, or added to with --append.\n"
     "Without arguments the converter asks for both names on the screen.\n";
 
-// The one-line reason why "-" cannot be the import file with --append.
+// Why "-" cannot be the import file with --append.
 constexpr std::string_view kAppendNotToStandardOutput =
-    "--append adds to a file; standard output is none";
+    "--append needs a file, not standard output";
+
+// After the import file's name, when it exists and neither --append nor
+// --overwrite says what to do with it.
+constexpr std::string_view kExistsWithoutAnswer =
+    " exists; add --append to add to it or --overwrite to replace it";
 
 #endif  // LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP

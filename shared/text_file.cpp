@@ -110,6 +110,7 @@ int TextReader::Adopt(int fd) {
   data_ = buffer_;
   marks_of_data_ = nullptr;
   pos_ = end_ = 0;
+  first_size_ = 0;
   return 0;
 }
 
@@ -123,6 +124,8 @@ void TextReader::OpenMemory(std::string_view bytes) {
   data_ = bytes.data();
   pos_ = 0;
   end_ = bytes.size();
+  first_size_ = bytes.size() < kFirstBytesKept ? bytes.size() : kFirstBytesKept;
+  std::memcpy(first_, bytes.data(), first_size_);
 }
 
 bool TextReader::Refill() {
@@ -155,6 +158,11 @@ bool TextReader::Refill() {
   data_ = block;
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
+  if (first_size_ < kFirstBytesKept) {
+    std::size_t take = kFirstBytesKept - first_size_ < end_ ? kFirstBytesKept - first_size_ : end_;
+    std::memcpy(first_ + first_size_, block, take);
+    first_size_ += take;
+  }
   return true;
 }
 

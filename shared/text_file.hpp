@@ -93,6 +93,12 @@ class TextReader {
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
   void Close();
 
+  // The first bytes the reader got since it was opened (at most
+  // kFirstBytesKept), also after Close: what a program may tell of a file
+  // in which it found nothing it knows.
+  static constexpr std::size_t kFirstBytesKept = 1024;
+  std::string_view FirstBytes() const { return std::string_view(first_, first_size_); }
+
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
   static constexpr std::size_t kMarkWords = kBlockSize / 64 + 1;
@@ -126,6 +132,8 @@ class TextReader {
   // The line stops of a block read from the file (line_stop.hpp), or null
   // for memory.
   const std::uint64_t* marks_of_data_ = nullptr;
+  std::size_t first_size_ = 0;  // of first_, the data's start
+  char first_[kFirstBytesKept];
   char line_[kViewLimit];            // a line ReadLineView cannot hand out in place
   std::uint64_t marks_[kMarkWords];  // those of buffer_
   char buffer_[kBlockSize];
