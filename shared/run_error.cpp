@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@ void (*g_earlier)() = nullptr;
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
 bool (*g_echo)(const std::string&, int, int) = nullptr;
+std::atomic<bool> g_stdout_line_ended{true};
 
 // True when the folder part of `path` exists (or the path has none).
 bool FolderExists(const char* path) {
@@ -75,6 +77,9 @@ void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int err
 void SetStandardOutputFlush(void (*flush)()) {
   g_flush_stdout = flush;
 }
+void NoteStandardOutputEnd(bool line_ended) {
+  g_stdout_line_ended.store(line_ended, std::memory_order_relaxed);
+}
 
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.
@@ -93,6 +98,7 @@ void ReportRunError(int number, std::uint32_t place) {
     std::string text = RunErrorText(number, place);
     bool off_standard_output = g_echo != nullptr && g_echo(text, number, cause);
     if (!off_standard_output) {
+      if (!g_stdout_line_ended.load(std::memory_order_relaxed)) text.insert(0, "\n");
       text += "\n";
       ssize_t ignored = ::write(1, text.data(), text.size());
       (void)ignored;

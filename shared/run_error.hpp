@@ -71,4 +71,10 @@ void SetRunErrorEcho(bool (*echo)(const std::string& report, int number, int err
 // ReportRunError before the report.  Failures there are not reported again.
 void SetStandardOutputFlush(void (*flush)());
 
+// Whether the last byte written to standard output ended a line.  A report
+// that would follow an unfinished line (a write that failed half-way) starts
+// on a line of its own, where a reader looking for "Runtime error" at the
+// start of a line finds it.  Safe from any thread.
+void NoteStandardOutputEnd(bool line_ended);
+
 #endif  // LADLE_SHARED_RUN_ERROR_HPP

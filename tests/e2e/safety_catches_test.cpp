@@ -240,4 +240,25 @@ TEST(SafetyCatches, EachSlipGivesItsStreamsExitCodeAndLeavesTheFilesAsTheyShould
   }
 }
 
+// A write to a redirected standard output that took half its bytes and
+// then failed: the report after the unfinished line stands on a line of its own.
+TEST(SafetyCatches, AReportAfterAnUnfinishedLineStartsOnALineOfItsOwn) {
+  WorkFolder folder("safety_catches");
+  WriteFile(folder.Path() + "/in.cc", Sample("recipes.cc"));
+  ChildOutcome outcome =
+      ChildProcess("/bin/sh",
+                   Shell(std::string("LD_PRELOAD='") + WRITE_FAILS_ONCE_LIB +
+                         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                         "exec SKIMO -q in.cc new.lw > log"),
+                   folder.Path())
+          .Run();
+  EXPECT_EQ(outcome.exit_code, 162);
+  EXPECT_EQ(outcome.err, "skimo: Runtime error 162 at 0002:0002: Input/output error\n");
+  const std::string half = kSkimoSampleTitles.substr(0, kSkimoSampleTitles.size() / 2);
+  ASSERT_NE(half.back(), '\n');
+  EXPECT_EQ(ReadFile(folder.Path() + "/log"), half + "\nRuntime error 162 at 0002:0002.\n");
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(folder.Path() + "/new.lw"),
+                      Fixture("batch/recipes.expected.lw"));
+}
+
 }  // namespace
