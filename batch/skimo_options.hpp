@@ -4,7 +4,7 @@
 //   skimo -h | --help | --version
 //
 // CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
-// carries the recipe titles and warnings.
+// carries the recipe titles and warnings.  More than two names are refused.
 #ifndef LADLE_BATCH_SKIMO_OPTIONS_HPP
 #define LADLE_BATCH_SKIMO_OPTIONS_HPP
 

@@ -41,7 +41,8 @@ const std::string kToastOnly =
     "  Toast the bread.\r\n"
     "-----\r\n";
 const std::string kSkimoHelp = "Usage: skimo [-q] CCFILE LWFILE\n";
-const std::string kSievoHelp = "Usage: sievo\n       sievo [--append] EXPORTFILE IMPORTFILE\n";
+const std::string kSievoHelp =
+    "Usage: sievo\n       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n";
 
 std::string Unknown(const std::string& program, const std::string& option) {
   return program + ": unknown option '" + option + "'\nTry '" + program + " --help'.\n";

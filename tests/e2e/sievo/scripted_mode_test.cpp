@@ -28,11 +28,12 @@ std::string Reason(const std::string& name, const std::string& reason) {
 }
 
 const std::string kUsage =
-    "Usage: sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "Usage: sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
     "       sievo --help\n"
     "       sievo\n"
     "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
-    "import file IMPORTFILE, which is created new, or added to with --append.\n"
+    "import file IMPORTFILE, which is created new; one that exists is replaced\n"
+    "with --overwrite or added to with --append.\n"
     "Without arguments the converter asks for both names on the screen.\n";
 
 const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
@@ -122,7 +123,7 @@ TEST_F(ScriptedMode, AFullDiskEndsWithTheRunTimeErrorReport) {
 TEST_F(ScriptedMode, HelpGoesToStandardOutputAndWrongArgumentsToStandardError) {
   ChildOutcome help = Run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("sievo [--append] EXPORTFILE IMPORTFILE"), std::string::npos);
+  EXPECT_NE(help.out.find("sievo [--append | --overwrite] EXPORTFILE IMPORTFILE"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   // Not two names: the short usage on standard error.
