@@ -13,13 +13,13 @@
 #include "batch/recipe_writer.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
-#include "shared/console/terminal_text.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
+#include "shared/cli/stream_console.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {

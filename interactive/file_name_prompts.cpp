@@ -12,9 +12,9 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
-#include "shared/run_error.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "shared/cli/stream_console.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/cli/stream_console.hpp"
 
 namespace ErrorReasons {
 namespace {

@@ -43,7 +43,8 @@ ExportLook LookOfExport(std::string_view first_bytes) {
 void WarnNoRecipeFound(const char* name, ExportLook own, std::string_view first_bytes) {
   ExportLook look = LookOfExport(first_bytes);
   if (own == ExportLook::CcExport && look == ExportLook::MicroCookbook) {
-    ErrorReasons::WriteReason(name, "no recipe found; it looks like a Micro Cookbook export: try sievo");
+    ErrorReasons::WriteReason(name,
+                              "no recipe found; it looks like a Micro Cookbook export: try sievo");
   } else if (own == ExportLook::MicroCookbook && look == ExportLook::CcExport) {
     ErrorReasons::WriteReason(name, "no recipe found; it looks like a CC export: try skimo");
   } else if (own == ExportLook::CcExport) {

@@ -16,7 +16,8 @@ struct LookCase {
 
 TEST(LookOfExport, TellsTheTwoExportsByTheirMarksAndNothingElse) {
   const std::string cc_start = "    *****  Apple Crumble  *****\r\n";
-  const std::string mcb = "REM,\"exported\"\r\nREC,\"Toast\",\"\",\"2\"\r\nING,\"1\",\"\",\"bread\"\r\n";
+  const std::string mcb =
+      "REM,\"exported\"\r\nREC,\"Toast\",\"\",\"2\"\r\nING,\"1\",\"\",\"bread\"\r\n";
   const LookCase cases[] = {
       {"nothing", "", ExportLook::Neither},
       {"plain text", "no recipes in here\r\nnor here\r\n", ExportLook::Neither},

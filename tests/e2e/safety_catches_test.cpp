@@ -36,8 +36,7 @@ std::string Converting(const std::string& in, const std::string& out) {
   return kSkimoBanner + "Converting " + in + " -----> " + out + "\n\n";
 }
 std::string ExistsRefusal(const std::string& name) {
-  return "sievo: " + name +
-         " exists; add --append to add to it or --overwrite to replace it\n";
+  return "sievo: " + name + " exists; add --append to add to it or --overwrite to replace it\n";
 }
 const std::string kNoCcRecipe =
     ": no recipe found (a CC export marks each recipe with a line such as "
@@ -45,7 +44,8 @@ const std::string kNoCcRecipe =
 const std::string kNoMcbRecipe =
     ": no recipe found (a Micro Cookbook export starts each recipe with a line that begins "
     "\"REC,\")\n";
-const std::string kLooksMcb = ": no recipe found; it looks like a Micro Cookbook export: try sievo\n";
+const std::string kLooksMcb =
+    ": no recipe found; it looks like a Micro Cookbook export: try sievo\n";
 const std::string kLooksCc = ": no recipe found; it looks like a CC export: try skimo\n";
 
 // A shell line run in the work folder; SKIMO and SIEVO stand for the binaries.
@@ -211,7 +211,8 @@ TEST(SafetyCatches, EachSlipGivesItsStreamsExitCodeAndLeavesTheFilesAsTheyShould
     ChildProcess child(s.program, s.args, dir);
     if (!s.stdin_file.empty()) child.options.stdin_path = dir + "/" + s.stdin_file;
     if (!s.stdout_file.empty()) {
-      child.options.stdout_path = s.stdout_file[0] == '/' ? s.stdout_file : dir + "/" + s.stdout_file;
+      child.options.stdout_path =
+          s.stdout_file[0] == '/' ? s.stdout_file : dir + "/" + s.stdout_file;
     }
     ChildOutcome outcome = child.Run();
 
@@ -246,11 +247,12 @@ TEST(SafetyCatches, AReportAfterAnUnfinishedLineStartsOnALineOfItsOwn) {
   WorkFolder folder("safety_catches");
   WriteFile(folder.Path() + "/in.cc", Sample("recipes.cc"));
   ChildOutcome outcome =
-      ChildProcess("/bin/sh",
-                   Shell(std::string("LD_PRELOAD='") + WRITE_FAILS_ONCE_LIB +
-                         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
-                         "exec SKIMO -q in.cc new.lw > log"),
-                   folder.Path())
+      ChildProcess(
+          "/bin/sh",
+          Shell(std::string("LD_PRELOAD='") + WRITE_FAILS_ONCE_LIB +
+                "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                "exec SKIMO -q in.cc new.lw > log"),
+          folder.Path())
           .Run();
   EXPECT_EQ(outcome.exit_code, 162);
   EXPECT_EQ(outcome.err, "skimo: Runtime error 162 at 0002:0002: Input/output error\n");

@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/child_process.hpp"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
@@ -270,11 +269,11 @@ TEST_F(SievoInteractive, EveryExistingImportFileIsAskedAboutAndNoCheckWaits) {
   {
     PtySession session;
     if (root) {
-      ASSERT_TRUE(session.Start("/usr/bin/setpriv",
-                                {"--reuid=" + std::to_string(kUnprivilegedUid),
-                                 "--regid=" + std::to_string(kUnprivilegedGid), "--clear-groups",
-                                 SIEVO_BIN},
-                                work_));
+      ASSERT_TRUE(session.Start(
+          "/usr/bin/setpriv",
+          {"--reuid=" + std::to_string(kUnprivilegedUid),
+           "--regid=" + std::to_string(kUnprivilegedGid), "--clear-groups", SIEVO_BIN},
+          work_));
     } else {
       ASSERT_TRUE(session.Start(SIEVO_BIN, {}, work_));
     }

@@ -123,7 +123,8 @@ TEST_F(ScriptedMode, AFullDiskEndsWithTheRunTimeErrorReport) {
 TEST_F(ScriptedMode, HelpGoesToStandardOutputAndWrongArgumentsToStandardError) {
   ChildOutcome help = Run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("sievo [--append | --overwrite] EXPORTFILE IMPORTFILE"), std::string::npos);
+  EXPECT_NE(help.out.find("sievo [--append | --overwrite] EXPORTFILE IMPORTFILE"),
+            std::string::npos);
   EXPECT_EQ(help.err, "");
 
   // Not two names: the short usage on standard error.

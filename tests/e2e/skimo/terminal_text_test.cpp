@@ -114,10 +114,13 @@ TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreTheUsersText) {
     std::string name;
     std::string shown;
   } cases[] = {
-      {"C.UTF-8", "cr\xC3\xA8me.cc", "cr\u00E8me.cc"},         // valid UTF-8: as typed
-      {"C.UTF-8", "cr\xE8me.cc", "cr?me.cc"},                  // a Latin-1 byte is not
-      {"C.UTF-8", "a\xC2\x9B" "2J.cc", "a?2J.cc"},             // C1 control (CSI)
-      {"C", "cr\xC3\xA8me.cc", "cr??me.cc"},                  // ASCII only
+      {"C.UTF-8", "cr\xC3\xA8me.cc", "cr\u00E8me.cc"},  // valid UTF-8: as typed
+      {"C.UTF-8", "cr\xE8me.cc", "cr?me.cc"},           // a Latin-1 byte is not
+      {"C.UTF-8",
+       "a\xC2\x9B"
+       "2J.cc",
+       "a?2J.cc"},                            // C1 control (CSI)
+      {"C", "cr\xC3\xA8me.cc", "cr??me.cc"},  // ASCII only
   };
   for (const Case& c : cases) {
     WriteFile(folder_.Path() + "/" + c.name, ReadFile(folder_.Path() + "/in.cc"));
@@ -126,7 +129,8 @@ TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreTheUsersText) {
     ASSERT_TRUE(run.Start(kSkimo, {c.name, "out.lw"}, folder_.Path()));
     EXPECT_EQ(run.WaitForExit(), 0) << c.name;
     EXPECT_TRUE(run.Screen().Contains("Converting " + c.shown + " -----> out.lw"))
-        << c.lang << " " << c.name << "\n" << run.Screen().Dump();
+        << c.lang << " " << c.name << "\n"
+        << run.Screen().Dump();
     EXPECT_EQ(run.Output().find("\xC2\x9B"), std::string::npos);
   }
   // To a pipe the name is as given.
