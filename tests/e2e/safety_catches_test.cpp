@@ -108,6 +108,9 @@ std::vector<Situation> Situations() {
        {}, "", "", 0, {{"new.txt", txt}}},
       {"sievo a device needs neither option", kSievo, {"in.mcb", "/dev/null"},
        {}, "", "", 0, {}},
+      {"sievo a FIFO needs neither option", sh,
+       Shell("mkfifo f.txt; cat f.txt > got & SIEVO in.mcb f.txt; echo $?; wait"),
+       {}, "0\n", "", 0, {{"got", txt}}},
       {"sievo a refused name in a folder of that name", kSievo, {"in.mcb", "."},
        {}, "", "sievo: .: Is a directory\n", 1, {}},
 
