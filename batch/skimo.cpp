@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -12,11 +13,13 @@
 #include "batch/recipe_writer.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
-#include "shared/console/terminal_text.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/no_recipe_notice.hpp"
+#include "shared/cli/standard_streams.hpp"
+#include "shared/cli/stream_console.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -72,12 +75,17 @@ void WriteConsoleLine(std::string_view text) {
 void WriteNameError(std::string_view which, std::string_view name) {
   StreamConsole::WriteText(which);
   StreamConsole::WriteText(" file name (");
-  StreamConsole::WriteText(name);
+  StreamConsole::WriteName(name);
   WriteConsoleLine(") invalid!");
 }
 
+// Standard input, unless it was closed when the program started.
+int OpenStandardInput() {
+  return StandardStreams::WasClosed(0) ? EBADF : g_input.OpenDescriptor(0);
+}
+
 bool OpenInputFile(const char* name) {
-  int failure = IsStandardStreamName(name) ? g_input.OpenDescriptor(0) : g_input.Open(name);
+  int failure = IsStandardStreamName(name) ? OpenStandardInput() : g_input.Open(name);
   if (failure == 0) return true;
   WriteNameError("CC", name);
   ErrorReasons::WriteSystemReason(name, failure);
@@ -98,6 +106,11 @@ bool CreateImportFile(const char* input_name, const char* name) {
     ErrorReasons::WriteReason(name, "is the input file");
     return false;
   }
+  if (IsStandardOutputFile(name)) {
+    WriteNameError("LW", name);
+    ErrorReasons::WriteReason(name, "is standard output");
+    return false;
+  }
   int failure = g_import_file.Create(name, LineEnd::kCrLf);
   if (failure == 0) return true;
   WriteNameError("LW", name);
@@ -105,16 +118,30 @@ bool CreateImportFile(const char* input_name, const char* name) {
   return false;
 }
 
+// More than two names is the shell's doing (a "*.cc" that matched three
+// files, say): the second would be replaced and the rest left out.
+void RefuseNames(int count) {
+  char text[64];
+  std::snprintf(text, sizeof text, "one CC file and one import file, not %d names", count);
+  ErrorReasons::WriteLine(text);
+  WriteConsoleLine("Try 'skimo --help'.");
+}
+
 }  // namespace
 
 int RunSkimo(int argc, const char* const* argv) {
   CatchInterrupt();
-  // Checked now, before any file can take its place.
-  bool standard_output_open = ::fcntl(1, F_GETFD) != -1;
+  // Noted now, and filled with /dev/null, before any file can take their place.
+  StandardStreams::Secure();
+  bool standard_output_open = !StandardStreams::WasClosed(1);
   ErrorReasons::Start("skimo");
   SkimoOptions options;
   int exit_code = 1;
   if (!ReadSkimoOptions(argc, argv, options, exit_code)) return exit_code;
+  if (options.name_count > 2) {
+    RefuseNames(options.name_count);
+    return 1;
+  }
 
   if (!options.quiet) {
     StreamConsole::ClearScreen();
@@ -133,9 +160,9 @@ int RunSkimo(int argc, const char* const* argv) {
 
   if (!options.quiet) {
     StreamConsole::WriteText("Converting ");
-    StreamConsole::WriteText(input_name);
+    StreamConsole::WriteName(input_name);
     StreamConsole::WriteText(" -----> ");
-    WriteConsoleLine(import_name);
+    StreamConsole::WriteName(import_name, true);
     WriteConsoleLine("");
   }
 
@@ -145,12 +172,16 @@ int RunSkimo(int argc, const char* const* argv) {
   if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
-  exit_code = ConvertCcExport(g_input, g_import_file, g_messages);
+  int recipes = 0;
+  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
+  if (exit_code == 0 && recipes == 0)
+    WarnNoRecipeFound(input_name, ExportLook::CcExport, g_input.FirstBytes());
   return exit_code;
 }
 
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages) {
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
+                    int* recipes) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
   ClearIngredients(recipe);
@@ -166,6 +197,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
       break;
     }
     WriteRecipe(recipe, import_file, messages);
+    if (recipes != nullptr) ++*recipes;
     if (recipe.dropped_lines > 0) {
       char text[64];
       std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!", recipe.dropped_lines);

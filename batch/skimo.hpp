@@ -15,7 +15,10 @@
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
 // the exit code: 0 after "End of File!" (or --help, --version), 1 after the
-// usage text, an unknown option, a file-name error or a bad category line.  A failed
+// usage text, an unknown option, more than two names, a file-name error
+// (an import file that is the input or standard output's file among them)
+// or a bad category line.  A run that converted no recipe ends with a
+// warning on standard error (no_recipe_notice.hpp).  A failed
 // file operation ends the process with the run-time error report; Ctrl-C
 // ends it with 255.
 int RunSkimo(int argc, const char* const* argv);
@@ -23,8 +26,10 @@ int RunSkimo(int argc, const char* const* argv);
 // The conversion loop on open files: every recipe of `input` to
 // `import_file`, each title and warning to `messages`, then "End of File!"
 // or the category-line error; closes all three.  Gives 0, or 1 after a bad
-// category line.  A failed read or write ends the process with the run-time
-// error report (memory readers and writers never fail).
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages);
+// category line; `recipes`, when given, counts the recipes written.  A
+// failed read or write ends the process with the run-time error report
+// (memory readers and writers never fail).
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
+                    int* recipes = nullptr);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

@@ -13,9 +13,13 @@ constexpr OptionSpec kOptions[] = {
 constexpr std::string_view kHelp =
     "Usage: skimo [-q] CCFILE LWFILE\n"
     "Convert every recipe of the CC export CCFILE into the Ladlewright import\n"
-    "file LWFILE, which is created new.  CCFILE \"-\" reads standard input.\n"
-    "Recipe titles, warnings and \"End of File!\" go to standard output; the\n"
-    "banner and the file-name messages to standard error.\n"
+    "file LWFILE, which is created new: a file of that name is replaced.\n"
+    "CCFILE \"-\" reads standard input.  Recipe titles, warnings and \"End of File!\"\n"
+    "go to standard output; the banner and the file-name messages to standard\n"
+    "error.  LWFILE cannot be standard output (\"-\", or the file of \"> LWFILE\").\n"
+    "A run that finds no recipe says so on standard error, and names sievo when\n"
+    "CCFILE looks like a Micro Cookbook export.  Options may be abbreviated\n"
+    "(--qui) or bundled (-qh) and stand anywhere before \"--\".\n"
     "\n"
     "Options:\n"
     "  -q, --quiet    no screen clear, no banner, no \"Converting\" line\n"
@@ -24,12 +28,13 @@ constexpr std::string_view kHelp =
     "      --         end of the options: a name that starts with \"-\" follows\n"
     "\n"
     "Exit status:\n"
-    "  0    converted; \"End of File!\" written\n"
-    "  1    usage shown, an unknown option, a file name invalid, or a damaged\n"
-    "       category line\n"
+    "  0    converted; \"End of File!\" written (also when no recipe was found)\n"
+    "  1    usage shown, an unknown option, more than two names, a file name\n"
+    "       invalid, or a damaged category line\n"
     "  NNN  \"Runtime error NNN at XXXX:XXXX.\": a file operation failed (2 file\n"
-    "       not found, 3 path not found, 5 access denied, 101 disk full,\n"
-    "       150 read-only, 162 I/O error)\n"
+    "       not found, 3 path not found, 5 access denied, 6 standard output\n"
+    "       closed, 100 short read, 101 disk full, 150 read-only, 162 I/O error\n"
+    "       or the reader of standard output gone)\n"
     "  255  interrupted with Ctrl-C\n";
 
 constexpr CommandSyntax kSyntax = {"skimo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
@@ -42,6 +47,7 @@ bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, 
   options = SkimoOptions();
   if (line.name_count > 0) options.input_name = line.names[0];
   if (line.name_count > 1) options.import_name = line.names[1];
+  options.name_count = line.name_count;
   options.quiet = (line.flags & kQuiet) != 0;
   return true;
 }

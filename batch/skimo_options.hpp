@@ -4,7 +4,7 @@
 //   skimo -h | --help | --version
 //
 // CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
-// carries the recipe titles and warnings.
+// carries the recipe titles and warnings.  More than two names are refused.
 #ifndef LADLE_BATCH_SKIMO_OPTIONS_HPP
 #define LADLE_BATCH_SKIMO_OPTIONS_HPP
 
@@ -13,6 +13,7 @@
 struct SkimoOptions {
   const char* input_name = "";   // empty when not given
   const char* import_name = "";  // empty when not given
+  int name_count = 0;            // names given; more than two are refused
   bool quiet = false;            // no screen clear, banner or "Converting" line
 };
 

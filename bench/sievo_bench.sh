@@ -55,7 +55,7 @@ with open(os.path.join(work, "times"), "w") as times:
 PY
 read -r sievo_s cat_s <"$work/times"
 if [[ -x /usr/bin/time ]] && /usr/bin/time -f %M true >/dev/null 2>&1; then
-  peak_kb=$( { /usr/bin/time -f %M "$sievo" "$work/export.mcb" "$work/import.txt"; } 2>&1 )
+  peak_kb=$( { /usr/bin/time -f %M "$sievo" --overwrite "$work/export.mcb" "$work/import.txt"; } 2>&1 )
 else
   peak_kb="n/a"
 fi

@@ -22,13 +22,14 @@ void UseDefaults() {
   for (int i = 0; i < kRecordSize; ++i) g_colours[i] = kDefaultColours[i];
 }
 
-// Opens the settings file for reading; -1 when it cannot be opened, which
-// includes a folder of that name.
+// Opens the settings file for reading; -1 when it cannot be opened, and
+// for anything of that name that is not a regular file (a folder, a FIFO, a
+// device), which the open does not wait for: it never holds the start.
 int OpenSettings() {
-  int fd = ::open(Colours::kSettingsFileName, O_RDONLY | O_CLOEXEC);
+  int fd = ::open(Colours::kSettingsFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }

@@ -1,5 +1,10 @@
 #include "interactive/file_name_prompts.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -7,9 +12,9 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
-#include "shared/text_file.hpp"
 
 namespace {
 
@@ -38,8 +43,6 @@ constexpr char kAskAgain = 'c';
 
 // The text EditField works on; the names themselves hold at most 20.
 FieldText g_field;
-// Opens a named file for reading only, to see whether it is there.
-TextReader g_probe;
 
 void Beep() {
   Console::ToneOn(kToneHertz);
@@ -79,10 +82,27 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
   return true;
 }
 
+// True when `name` opens for reading (a folder does not).  The open does not
+// wait: a FIFO without a writer or a terminal line never holds the prompt.
+// A failed close is a run-time error.
 bool Opens(const FileName& name) {
-  if (g_probe.Open(PathOf(name).bytes) != 0) return false;
-  g_probe.Close();
-  return true;
+  int fd = ::open(PathOf(name).bytes, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool opens = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  if (::close(fd) != 0 && errno != EINTR) {
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose);
+  }
+  return opens;
+}
+
+// True when something that is not a folder has the name `name`: a file
+// that can be written but not read, a device and a FIFO too, all without
+// opening it.  Its creation may still fail later, with the run-time error
+// report, but nothing is ever emptied without the question.
+bool Exists(const FileName& name) {
+  struct stat st;
+  return ::stat(PathOf(name).bytes, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // The overwrite question after "File NAME": its pieces and their roles.
@@ -167,12 +187,11 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
       exit_key = kAskAgain;
-    } else if (exit_key == KeyCode::kEnter && g_probe.Open(PathOf(name).bytes) == 0) {
-      // The file exists; a name that does not open is taken as a new file.
+    } else if (exit_key == KeyCode::kEnter && Exists(name)) {
+      // A name of nothing there is taken as a new file.
       int answer = AskOverwriteOrAppend(name);
       if (answer == 'A') append = true;
       if (answer == KeyCode::kEsc) exit_key = kAskAgain;
-      g_probe.Close();
     }
   } while (exit_key != KeyCode::kEnter);
   return PromptOutcome::NameTaken;

@@ -13,9 +13,10 @@
 // stand centred on row 20: a text of n characters starts in column
 // (80 - n) / 2, rounded down.
 //
-// The prompts only ever open files for reading, to see whether they exist:
-// nothing is created, emptied or written here, so Esc leaves every file as
-// it was.
+// The prompts only ever look at files: the export file is opened for
+// reading without waiting (a FIFO or a device never holds a prompt), the
+// import file is only looked up.  Nothing is created, emptied or written
+// here, so Esc leaves every file as it was.
 #ifndef LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
 #define LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
 
@@ -43,7 +44,8 @@ int MessageColumn(int length);
 // found -- Try again!" on row 20 and the prompt again.
 PromptOutcome AskExportFileName(FileName& name);
 
-// Asks for the import file on row 17.  A name of a file that exists asks
+// Asks for the import file on row 17.  A name of anything there but a
+// folder (also a file that can be written but not read) asks
 // "File NAME already exists -- O)verwrite, A)ppend, ESC: " on row 20 until
 // the answer is "O", "A" (sets `append`) or Esc (back to the field); a name
 // that is `export_name` itself (same device and inode) gives a tone, "File

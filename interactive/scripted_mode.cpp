@@ -1,13 +1,18 @@
 #include "interactive/scripted_mode.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string_view>
 
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
-#include "shared/same_file.hpp"
+#include "shared/cli/no_recipe_notice.hpp"
+#include "shared/cli/standard_streams.hpp"
 #include "shared/cli/stream_console.hpp"
+#include "shared/same_file.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -16,10 +21,10 @@ namespace {
 TextReader g_export_file;
 TextWriter g_import_file;
 
-void ShowMessage(std::string_view before, const char* name, std::string_view after) {
-  StreamConsole::WriteText(before);
-  StreamConsole::WriteText(name);
-  StreamConsole::WriteText(after, true);
+// The export file on its name, or on standard input for "-"; 0 or errno.
+int OpenExportFile(const char* export_name) {
+  if (!IsStandardStreamName(export_name)) return g_export_file.Open(export_name);
+  return StandardStreams::WasClosed(0) ? EBADF : g_export_file.OpenDescriptor(0);
 }
 
 // The import file on its name, or on standard output for "-"; 0 or errno.
@@ -27,39 +32,71 @@ int OpenImportFile(const char* import_name, bool append) {
   if (!IsStandardStreamName(import_name)) {
     return append ? g_import_file.OpenAppend(import_name) : g_import_file.Create(import_name);
   }
+  if (StandardStreams::WasClosed(1)) return EBADF;
   g_import_file.OpenDescriptor(1, LineEnd::kCrLf);
   ErrorReasons::KeepReportsOffStandardOutput();
   return 0;
 }
 
-int Convert(const char* export_name, const char* import_name, bool append) {
-  int failure = IsStandardStreamName(export_name) ? g_export_file.OpenDescriptor(0)
-                                                  : g_export_file.Open(export_name);
+// True when `name` is a regular file: what the screens ask about before
+// they replace it or add to it.
+bool IsExistingFile(const char* name) {
+  struct stat st;
+  return ::stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The reason the import file cannot be `import_name`, or an empty text.
+std::string_view RefusalOf(const char* export_name, const char* import_name,
+                           const SievoOptions& options) {
+  if (SameFile(PathToCompare(export_name, "/dev/stdin"),
+               PathToCompare(import_name, "/dev/stdout"))) {
+    return "is the export file";
+  }
+  if (IsStandardStreamName(import_name)) return std::string_view();
+  if (IsStandardOutputFile(import_name)) return "is standard output";
+  if (!options.append && !options.overwrite && IsExistingFile(import_name)) {
+    return kExistsWithoutAnswer;
+  }
+  return std::string_view();
+}
+
+void CountRecipe(std::string_view, void* context) {
+  ++*static_cast<int*>(context);
+}
+
+int Convert(const char* export_name, const char* import_name, const SievoOptions& options) {
+  if (options.append && IsStandardStreamName(import_name)) {
+    ErrorReasons::WriteLine(kAppendNotToStandardOutput);
+    return 1;
+  }
+  int failure = OpenExportFile(export_name);
   if (failure != 0) {
-    ShowMessage("File ", export_name, " not found");
     ErrorReasons::WriteSystemReason(export_name, failure);
     return 1;
   }
-  if (SameFile(PathToCompare(export_name, "/dev/stdin"),
-               PathToCompare(import_name, "/dev/stdout"))) {
+  std::string_view refusal = RefusalOf(export_name, import_name, options);
+  if (!refusal.empty()) {
     g_export_file.Close();
-    ShowMessage("File ", import_name, " is the export file");
+    if (refusal == kExistsWithoutAnswer) {
+      // "sievo: NAME exists; add --append ...": the name in the sentence.
+      StreamConsole::WriteText("sievo: ");
+      StreamConsole::WriteName(import_name);
+      StreamConsole::WriteText(refusal, true);
+    } else {
+      ErrorReasons::WriteReason(import_name, refusal);
+    }
     return 1;
   }
-  if (append && IsStandardStreamName(import_name)) {
-    g_export_file.Close();
-    ShowMessage("File ", import_name, " cannot be created");
-    ErrorReasons::WriteReason(import_name, kAppendNotToStandardOutput);
-    return 1;
-  }
-  failure = OpenImportFile(import_name, append);
+  failure = OpenImportFile(import_name, options.append);
   if (failure != 0) {
     g_export_file.Close();
-    ShowMessage("File ", import_name, " cannot be created");
     ErrorReasons::WriteSystemReason(import_name, failure);
     return 1;
   }
-  Mcb::ConvertExport(g_export_file, g_import_file, nullptr, nullptr);
+  int recipes = 0;
+  Mcb::ConvertExport(g_export_file, g_import_file, CountRecipe, &recipes);
+  if (recipes == 0)
+    WarnNoRecipeFound(export_name, ExportLook::MicroCookbook, g_export_file.FirstBytes());
   return 0;
 }
 
@@ -73,9 +110,14 @@ int RunSievoScripted(int argc, char** argv) {
   SievoOptions options;
   int exit_code = 1;
   if (!ReadSievoOptions(argc, argv, options, exit_code)) return exit_code;
+  if (options.append && options.overwrite) {
+    ErrorReasons::WriteLine("--append and --overwrite exclude each other");
+    StreamConsole::WriteText("Try 'sievo --help'.", true);
+    return 1;
+  }
   if (options.name_count != 2) {
     ShowUsageOnError();
     return 1;
   }
-  return Convert(options.export_name, options.import_name, options.append);
+  return Convert(options.export_name, options.import_name, options);
 }

@@ -1,17 +1,20 @@
 // The scripted mode of the interactive converter: a whole conversion from
 // the command line, without any screen.
 //
-//   sievo [--append] EXPORTFILE IMPORTFILE      (options: sievo_options.hpp)
+//   sievo [--append | --overwrite] EXPORTFILE IMPORTFILE   (sievo_options.hpp)
 //
-// The import file is created new (an existing one is emptied) unless
-// --append is given; "-" reads the export from standard input or writes the
-// import file to standard output.  Success prints nothing and gives exit
-// code 0.  An export file that does not open, an import file that cannot be
-// created or that is the export file itself give a message on standard error
-// and exit code 1, with nothing written; the first two are followed by the
-// system's reason.  Other than two names give the usage text on standard
-// error and exit code 1.  A later failure ends with the run-time error
-// report.
+// It asks what the screens ask, by option: an IMPORTFILE that is an existing
+// regular file is replaced only with --overwrite and added to only with
+// --append; without either the run is refused.  A new file, a device, a
+// FIFO and "-" (standard output) need neither.  "-" as EXPORTFILE reads
+// standard input.  Success prints nothing and gives exit code 0, followed
+// by a warning on standard error when no recipe was found
+// (no_recipe_notice.hpp).  Each refusal is one line on standard error,
+// "sievo: NAME: reason", exit code 1, with nothing written: an export file
+// that does not open, an import file that cannot be created, that is the
+// export file or the file standard output goes to.  Other than two names
+// give the usage text on standard error and exit code 1.  A later failure
+// ends with the run-time error report.
 #ifndef LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 #define LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 

@@ -5,34 +5,42 @@
 namespace {
 
 constexpr unsigned kAppend = 1;
+constexpr unsigned kOverwrite = 2;
 
 constexpr OptionSpec kOptions[] = {
     {nullptr, "--append", kAppend},
+    {nullptr, "--overwrite", kOverwrite},
 };
 
 constexpr std::string_view kHelp =
     "Usage: sievo\n"
-    "       sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
     "Convert the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
     "import file IMPORTFILE.  Without names sievo asks for both on its screens\n"
     "(a terminal of at least 80x25); with them it converts without any screen\n"
-    "and prints nothing on success.  EXPORTFILE \"-\" reads standard input;\n"
-    "IMPORTFILE \"-\" writes the import file to standard output.\n"
+    "and prints nothing on success.  An IMPORTFILE that exists is replaced only\n"
+    "with --overwrite and added to only with --append, as the screens ask first.\n"
+    "EXPORTFILE \"-\" reads standard input; IMPORTFILE \"-\" writes the import file\n"
+    "to standard output.  A run that finds no recipe says so on standard error,\n"
+    "and names skimo when EXPORTFILE looks like a CC export.  Options may be\n"
+    "abbreviated (--app) and stand anywhere before \"--\".\n"
     "\n"
     "Options:\n"
-    "      --append   add to IMPORTFILE instead of creating it new\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "      --         end of the options: a name that starts with \"-\" follows\n"
+    "      --append     add to IMPORTFILE (created when missing)\n"
+    "      --overwrite  replace IMPORTFILE when it exists\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "      --           end of the options: a name that starts with \"-\" follows\n"
     "\n"
     "Exit status:\n"
-    "  0    converted\n"
+    "  0    converted (also when no recipe was found)\n"
     "  1    Esc at a file-name prompt, or no terminal on standard output for the\n"
-    "       screens; an unknown option, wrong arguments or a file name refused\n"
+    "       screens; an unknown option, wrong arguments, an IMPORTFILE that exists\n"
+    "       without --append or --overwrite, or a file name refused\n"
     "  100  colors.lwf shorter than 8 bytes\n"
     "  NNN  \"Runtime error NNN at XXXX:XXXX.\": a file operation failed (2 file\n"
-    "       not found, 3 path not found, 5 access denied, 101 disk full,\n"
-    "       150 read-only, 162 I/O error)\n";
+    "       not found, 3 path not found, 5 access denied, 100 short read,\n"
+    "       101 disk full, 150 read-only, 162 I/O error)\n";
 
 constexpr CommandSyntax kSyntax = {"sievo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
@@ -46,5 +54,6 @@ bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, 
   if (line.name_count > 1) options.import_name = line.names[1];
   options.name_count = line.name_count;
   options.append = (line.flags & kAppend) != 0;
+  options.overwrite = (line.flags & kOverwrite) != 0;
   return true;
 }

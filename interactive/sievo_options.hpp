@@ -1,11 +1,13 @@
 // The command line of sievo:
 //
 //   sievo                                      the screens (sievo_screens.hpp)
-//   sievo [--append] EXPORTFILE IMPORTFILE     the scripted mode
+//   sievo [--append | --overwrite] EXPORTFILE IMPORTFILE   the scripted mode
 //   sievo -h | --help | --version
 //
 // EXPORTFILE "-" reads standard input; IMPORTFILE "-" writes the import file
 // to standard output, which then carries nothing else (not with --append).
+// An IMPORTFILE that is an existing regular file needs --overwrite or
+// --append; the two exclude each other.
 #ifndef LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
 #define LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
 
@@ -16,6 +18,7 @@ struct SievoOptions {
   const char* import_name = "";
   int name_count = 0;  // names given; the scripted mode takes exactly two
   bool append = false;
+  bool overwrite = false;
 };
 
 // Reads the command line.  Gives true when the run goes on with `options`;
@@ -25,15 +28,21 @@ bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, 
 
 // The short usage text for wrong arguments, on standard error.
 constexpr std::string_view kSievoUsage =
-    "Usage: sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "Usage: sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
     "       sievo --help\n"
     "       sievo\n"
     "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
-    "import file IMPORTFILE, which is created new, or added to with --append.\n"
+    "import file IMPORTFILE, which is created new; one that exists is replaced\n"
+    "with --overwrite or added to with --append.\n"
     "Without arguments the converter asks for both names on the screen.\n";
 
-// The one-line reason why "-" cannot be the import file with --append.
+// Why "-" cannot be the import file with --append.
 constexpr std::string_view kAppendNotToStandardOutput =
-    "--append adds to a file; standard output is none";
+    "--append needs a file, not standard output";
+
+// After the import file's name, when it exists and neither --append nor
+// --overwrite says what to do with it.
+constexpr std::string_view kExistsWithoutAnswer =
+    " exists; add --append to add to it or --overwrite to replace it";
 
 #endif  // LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "shared/run_error.hpp"
+
 int OpenRetrying(const char* path, int flags) {
   int fd;
   do {
@@ -27,6 +29,7 @@ int WriteAll(int fd, const char* data, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;  // the disk took nothing more
+    if (fd == 1) NoteStandardOutputEnd(data[n - 1] == '\n');
     data += n;
     size -= static_cast<std::size_t>(n);
   }

@@ -13,7 +13,8 @@ int OpenRetrying(const char* path, int flags);
 long ReadRetrying(int fd, char* into, std::size_t size);
 
 // Writes all of `data`.  Returns 0 or errno (ENOSPC when the file takes
-// nothing more).
+// nothing more).  What it writes to standard output tells the run-time error
+// report whether a line stands unfinished there (NoteStandardOutputEnd).
 int WriteAll(int fd, const char* data, std::size_t size);
 
 #endif  // LADLE_SHARED_FILE_CALLS_HPP

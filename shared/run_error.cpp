@@ -14,6 +14,7 @@ namespace {
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
 bool (*g_echo)(std::string_view, int, int) = nullptr;
+bool g_stdout_line_ended = true;
 
 // True when the folder part of `path` exists (or the path has none).
 bool FolderExists(const char* path) {
@@ -77,6 +78,9 @@ void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno
 void SetStandardOutputFlush(void (*flush)()) {
   g_flush_stdout = flush;
 }
+void NoteStandardOutputEnd(bool line_ended) {
+  g_stdout_line_ended = line_ended;
+}
 
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.
@@ -90,8 +94,14 @@ void ReportRunError(int number, std::uint32_t place) {
     RunErrorReport report = RunErrorText(number, place);
     bool off_standard_output = g_echo != nullptr && g_echo(report.View(), number, cause);
     if (!off_standard_output) {
-      report.text[report.length] = '\n';
-      ssize_t ignored = ::write(1, report.text, report.length + 1);
+      // After an unfinished line, the report starts on a line of its own.
+      char text[sizeof report.text + 1];
+      std::size_t length = 0;
+      if (!g_stdout_line_ended) text[length++] = '\n';
+      std::memcpy(text + length, report.text, report.length);
+      length += report.length;
+      text[length++] = '\n';
+      ssize_t ignored = ::write(1, text, length);
       (void)ignored;
     }
   }

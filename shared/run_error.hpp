@@ -44,8 +44,7 @@ constexpr std::uint32_t kInteractiveMain = 0x0020'0000;  // + site
 // exist becomes "path not found" (3) instead of "file not found" (2).
 int RunErrorNumber(int errno_value, const char* path = nullptr);
 
-// The report's text without its line end, e.g. "Runtime error 101 at 0002:0002.",
-// with room for the line end after it.
+// The report's text without its line end, e.g. "Runtime error 101 at 0002:0002."
 struct RunErrorReport {
   char text[40];
   std::size_t length;
@@ -71,5 +70,11 @@ void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.
 void SetStandardOutputFlush(void (*flush)());
+
+// Whether the last byte written to standard output ended a line.  A report
+// that would follow an unfinished line (a write that failed half-way) starts
+// on a line of its own, where a reader looking for "Runtime error" at the
+// start of a line finds it.
+void NoteStandardOutputEnd(bool line_ended);
 
 #endif  // LADLE_SHARED_RUN_ERROR_HPP

@@ -14,4 +14,9 @@ inline bool IsOneFile(const struct stat& first, const struct stat& second) {
 // import file over the file being read would empty it before it is read.
 bool SameFile(const char* first, const char* second);
 
+// True when `name` is a regular file that standard output writes to (a run
+// with "> out.lw", say): an import file there would be written over by the
+// program's own messages.  A device or a pipe holds nothing to lose.
+bool IsStandardOutputFile(const char* name);
+
 #endif  // LADLE_SHARED_SAME_FILE_HPP

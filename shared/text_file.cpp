@@ -41,6 +41,7 @@ int TextReader::Adopt(int fd) {
   ctrl_z_ = physical_end_ = false;
   data_ = buffer_;
   pos_ = end_ = 0;
+  first_size_ = 0;
   return 0;
 }
 
@@ -52,6 +53,8 @@ void TextReader::OpenMemory(std::string_view bytes) {
   data_ = bytes.data();
   pos_ = 0;
   end_ = bytes.size();
+  first_size_ = bytes.size() < kFirstBytesKept ? bytes.size() : kFirstBytesKept;
+  if (first_size_ > 0) std::memcpy(first_, bytes.data(), first_size_);
 }
 
 bool TextReader::Refill() {
@@ -68,6 +71,11 @@ bool TextReader::Refill() {
   data_ = buffer_;
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
+  if (first_size_ < kFirstBytesKept) {
+    std::size_t take = kFirstBytesKept - first_size_ < end_ ? kFirstBytesKept - first_size_ : end_;
+    std::memcpy(first_ + first_size_, buffer_, take);
+    first_size_ += take;
+  }
   return true;
 }
 

@@ -57,6 +57,12 @@ class TextReader {
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
   void Close();
 
+  // The first bytes the reader got since it was opened (at most
+  // kFirstBytesKept), also after Close: what a program may tell of a file
+  // in which it found nothing it knows.
+  static constexpr std::size_t kFirstBytesKept = 1024;
+  std::string_view FirstBytes() const { return std::string_view(first_, first_size_); }
+
  private:
   // Next byte without taking it, or -1 at the physical end or a Ctrl-Z.
   int Peek();
@@ -72,6 +78,8 @@ class TextReader {
   const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::size_t first_size_ = 0;  // of first_, the data's start
+  char first_[kFirstBytesKept];
   char line_[kLineMax];
   char buffer_[kBlockSize];
 };

@@ -1,5 +1,7 @@
 #include "shared/cli/command_line.hpp"
 
+#include <getopt.h>
+
 #include <cstring>
 
 #include "shared/cli/stream_console.hpp"
@@ -9,9 +11,15 @@ namespace {
 
 enum class Answer { kNone, kHelp, kVersion, kUnknown };
 
-bool Is(const char* argument, const char* name) {
-  return name != nullptr && std::strcmp(argument, name) == 0;
-}
+// What getopt_long gives back besides the options' own letters.
+constexpr int kName = 1;  // a name, in the order given (the "-" of the option string)
+constexpr int kHelp = 'h';
+constexpr int kVersion = 0x100;
+constexpr int kFirstLongOnly = 0x101;  // + the option's place in the syntax
+
+// The options of a program and the three every program knows, with room for
+// the table's closing entry.
+constexpr std::size_t kMaxOptions = 8;
 
 // Writes `text` on standard output; a failed write is a run-time error.
 void WriteStandardOutput(std::string_view first, std::string_view second = std::string_view()) {
@@ -22,63 +30,110 @@ void WriteStandardOutput(std::string_view first, std::string_view second = std::
   standard_output.Close();
 }
 
+// "--quiet" without its dashes, or nullptr.
+const char* LongOf(const char* long_name) {
+  return long_name != nullptr && long_name[0] == '-' && long_name[1] == '-' ? long_name + 2
+                                                                            : nullptr;
+}
+
+// The code getopt_long gives for option `k` of the syntax.
+int CodeOf(const OptionSpec& option, std::size_t k) {
+  if (option.short_name != nullptr && option.short_name[0] == '-' && option.short_name[1] != '\0')
+    return static_cast<unsigned char>(option.short_name[1]);
+  return kFirstLongOnly + static_cast<int>(k);
+}
+
+// "unknown option '--bogus'" and the hint, on the console.
+void WriteUnknown(const CommandSyntax& syntax, std::string_view before, std::string_view option,
+                  std::string_view after) {
+  StreamConsole::WriteText(syntax.program);
+  StreamConsole::WriteText(before);
+  StreamConsole::WriteName(option);
+  StreamConsole::WriteText(after, true);
+  StreamConsole::WriteText("Try '");
+  StreamConsole::WriteText(syntax.program);
+  StreamConsole::WriteText(" --help'.", true);
+}
+
 }  // namespace
 
 bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* argv,
                      CommandLine& line, int& exit_code) {
   line = CommandLine();
+  // The option string: names come back in order (code 1), whatever
+  // POSIXLY_CORRECT says; then h and every short option.
+  char short_options[2 + 1 + kMaxOptions + 1] = "-h";
+  struct option long_options[kMaxOptions + 3] = {};
+  std::size_t shorts = 2;
+  std::size_t longs = 0;
+  long_options[longs++] = {"help", no_argument, nullptr, kHelp};
+  long_options[longs++] = {"version", no_argument, nullptr, kVersion};
+  for (std::size_t k = 0; k < syntax.option_count && k < kMaxOptions; ++k) {
+    const OptionSpec& option = syntax.options[k];
+    int code = CodeOf(option, k);
+    if (code < kFirstLongOnly) short_options[shorts++] = static_cast<char>(code);
+    if (LongOf(option.long_name) != nullptr)
+      long_options[longs++] = {LongOf(option.long_name), no_argument, nullptr, code};
+  }
+  short_options[shorts] = '\0';
+
+  // getopt_long never changes the texts; in this order it does not move the
+  // pointers either.
+  char* const* arguments = const_cast<char* const*>(argv);
   Answer answer = Answer::kNone;
-  const char* unknown = nullptr;
-  bool options_ended = false;
-  for (int i = 1; i < argc && answer == Answer::kNone; ++i) {
-    const char* argument = argv[i];
-    bool is_name = options_ended || argument[0] != '-' || IsStandardStreamName(argument);
-    if (is_name) {
-      if (line.name_count < CommandLine::kMaxNames) line.names[line.name_count] = argument;
+  int bad = 0;  // the argument an unknown option stands in
+  optind = 0;   // a fresh start, also for a second reading in one process
+  opterr = 0;   // our own messages
+  while (answer == Answer::kNone) {
+    int at = optind > 0 ? optind : 1;
+    int code = getopt_long(argc, arguments, short_options, long_options, nullptr);
+    if (code == -1) break;
+    if (code == kName) {
+      if (line.name_count < CommandLine::kMaxNames) line.names[line.name_count] = optarg;
       ++line.name_count;
-      continue;
-    }
-    if (Is(argument, "--")) {
-      options_ended = true;
-    } else if (Is(argument, "-h") || Is(argument, "--help")) {
+    } else if (code == kHelp) {
       answer = Answer::kHelp;
-    } else if (Is(argument, "--version")) {
+    } else if (code == kVersion) {
       answer = Answer::kVersion;
+    } else if (code == '?') {
+      answer = Answer::kUnknown;
+      bad = at;
     } else {
-      std::size_t k = 0;
-      while (k < syntax.option_count && !Is(argument, syntax.options[k].short_name) &&
-             !Is(argument, syntax.options[k].long_name)) {
-        ++k;
-      }
-      if (k < syntax.option_count) {
-        line.flags |= syntax.options[k].flag;
-      } else {
-        answer = Answer::kUnknown;
-        unknown = argument;
+      for (std::size_t k = 0; k < syntax.option_count; ++k) {
+        if (CodeOf(syntax.options[k], k) == code) line.flags |= syntax.options[k].flag;
       }
     }
   }
-  switch (answer) {
-    case Answer::kNone:
-      return true;
-    case Answer::kHelp:
-      WriteStandardOutput(syntax.help);
-      exit_code = 0;
-      return false;
-    case Answer::kVersion:
-      WriteStandardOutput(syntax.program, " " LADLE_VERSION "\n");
-      exit_code = 0;
-      return false;
-    case Answer::kUnknown:
-      break;
+  if (answer == Answer::kNone) {
+    // Everything after "--" is a name.
+    for (int i = optind; i < argc; ++i) {
+      if (line.name_count < CommandLine::kMaxNames) line.names[line.name_count] = argv[i];
+      ++line.name_count;
+    }
+    return true;
   }
-  StreamConsole::WriteText(syntax.program);
-  StreamConsole::WriteText(": unknown option '");
-  StreamConsole::WriteText(unknown);
-  StreamConsole::WriteText("'", true);
-  StreamConsole::WriteText("Try '");
-  StreamConsole::WriteText(syntax.program);
-  StreamConsole::WriteText(" --help'.", true);
+  exit_code = 0;
+  if (answer == Answer::kHelp) {
+    WriteStandardOutput(syntax.help);
+    return false;
+  }
+  if (answer == Answer::kVersion) {
+    WriteStandardOutput(syntax.program, " " LADLE_VERSION "\n");
+    return false;
+  }
   exit_code = 1;
+  std::string_view argument = bad < argc ? argv[bad] : "";
+  if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
+    // A known option given a value ("--quiet=x") leaves its code in optopt.
+    std::size_t equals = argument.find('=');
+    if (optopt != 0 && equals != std::string_view::npos) {
+      WriteUnknown(syntax, ": option '", argument.substr(0, equals), "' takes no value");
+    } else {
+      WriteUnknown(syntax, ": unknown option '", argument, "'");
+    }
+  } else {
+    char letter[3] = {'-', static_cast<char>(optopt), '\0'};
+    WriteUnknown(syntax, ": unknown option '", letter, "'");
+  }
   return false;
 }

@@ -1,16 +1,19 @@
-// The command line of both converters, read the way Unix tools read theirs.
+// The command line of both converters, read by the C library's getopt_long
+// as GNU tools read theirs.
 //
 // An argument that starts with "-" is an option, except "-" alone (a file
 // name: standard input or output) and everything after "--", which ends the
-// options.  Options and names may come in any order.  Every program knows
-// "-h"/"--help" (its help text on standard output, exit code 0) and
-// "--version" ("NAME 1.0" on standard output, exit code 0); an option it does
-// not know gives
+// options.  Options and names may come in any order (POSIXLY_CORRECT or
+// not); long options may be abbreviated while they stay unambiguous
+// ("--ver"), short ones bundled ("-qh").  Every program knows "-h"/"--help"
+// (its help text on standard output, exit code 0) and "--version" ("NAME
+// 1.0" on standard output, exit code 0); an option it does not know gives
 //
 //   skimo: unknown option '--bogus'
 //   Try 'skimo --help'.
 //
-// on standard error and exit code 1, before anything is opened or created.
+// ("option '--quiet' takes no value" for "--quiet=x") on standard error and
+// exit code 1, before anything is opened or created.
 #ifndef LADLE_SHARED_COMMAND_LINE_HPP
 #define LADLE_SHARED_COMMAND_LINE_HPP
 
@@ -40,7 +43,7 @@ struct CommandLine {
   unsigned flags = 0;
 };
 
-// Reads argv[1..argc).  Gives true when the program is to run on `line`;
+// Reads argv[1..argc), leaving its order alone.  Gives true when the program is to run on `line`;
 // false when --help or --version was answered or an option was unknown, with
 // the exit code in `exit_code`.  The first of --help, --version and an
 // unknown option decides.

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "shared/cli/stream_console.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
-#include "shared/cli/stream_console.hpp"
 
 namespace ErrorReasons {
 namespace {
@@ -77,7 +77,15 @@ void KeepReportsOffStandardOutput() {
 }
 
 void WriteReason(const char* name, std::string_view text) {
-  WriteProgramLine(name, ": ", text);
+  StreamConsole::WriteText(g_program);
+  StreamConsole::WriteText(": ");
+  StreamConsole::WriteName(name);
+  StreamConsole::WriteText(": ");
+  StreamConsole::WriteText(text, true);
+}
+
+void WriteLine(std::string_view text) {
+  WriteProgramLine(text);
 }
 
 void WriteSystemReason(const char* name, int errno_value) {

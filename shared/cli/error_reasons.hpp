@@ -26,8 +26,10 @@ void Start(const char* program);
 // error report is told on standard error only, in the echo's form.
 void KeepReportsOffStandardOutput();
 
-// "PROGRAM: NAME: TEXT" on standard error.
+// "PROGRAM: NAME: TEXT" on standard error, NAME as the user typed it.
 void WriteReason(const char* name, std::string_view text);
+// "PROGRAM: TEXT" on standard error.
+void WriteLine(std::string_view text);
 // The same with the system's text for `errno_value`.
 void WriteSystemReason(const char* name, int errno_value);
 

@@ -41,7 +41,8 @@ const std::string kToastOnly =
     "  Toast the bread.\r\n"
     "-----\r\n";
 const std::string kSkimoHelp = "Usage: skimo [-q] CCFILE LWFILE\n";
-const std::string kSievoHelp = "Usage: sievo\n       sievo [--append] EXPORTFILE IMPORTFILE\n";
+const std::string kSievoHelp =
+    "Usage: sievo\n       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n";
 
 std::string Unknown(const std::string& program, const std::string& option) {
   return program + ": unknown option '" + option + "'\nTry '" + program + " --help'.\n";
@@ -97,8 +98,8 @@ std::vector<Case> Cases() {
        Exact(""), Exact(Unknown("skimo", "--bogus")), 1},
       {"skimo unknown short option", SKIMO_BIN, {"-x", "in.cc", "new.lw"},
        Exact(""), Exact(Unknown("skimo", "-x")), 1},
-      {"skimo options do not cluster", SKIMO_BIN, {"-qh"},
-       Exact(""), Exact(Unknown("skimo", "-qh")), 1},
+      {"skimo short options bundle", SKIMO_BIN, {"-qh"},
+       StartsWith(kSkimoHelp), Exact(""), 0},
       {"skimo the first of help and unknown decides", SKIMO_BIN, {"--bogus", "--help"},
        Exact(""), Exact(Unknown("skimo", "--bogus")), 1},
       {"skimo --append is sievo's", SKIMO_BIN, {"--append", "in.cc", "new.lw"},
@@ -140,22 +141,23 @@ std::vector<Case> Cases() {
       {"sievo - reads standard input", SIEVO_BIN, {"-", "new.txt"},
        Exact(""), Exact(""), 0, "in.mcb", "new.txt", txt},
       {"sievo - on an empty standard input", SIEVO_BIN, {"-", "new.txt"},
-       Exact(""), Exact(""), 0, "", "new.txt", empty_import},
+       Exact(""),
+       Exact("sievo: -: no recipe found (a Micro Cookbook export starts each recipe with a "
+             "line that begins \"REC,\")\n"), 0, "", "new.txt", empty_import},
       {"sievo writes the import file to standard output", SIEVO_BIN, {"in.mcb", "-"},
        Exact(txt), Exact(""), 0},
       {"sievo from standard input to standard output", SIEVO_BIN, {"-", "-"},
        Exact(txt), Exact(""), 0, "in.mcb"},
       {"sievo refuses --append to standard output", SIEVO_BIN, {"--append", "in.mcb", "-"},
        Exact(""),
-       Exact("File - cannot be created\n"
-             "sievo: -: --append adds to a file; standard output is none\n"), 1},
+       Exact("sievo: --append needs a file, not standard output\n"), 1},
       {"sievo refuses to write over its standard input", SIEVO_BIN, {"-", "in.mcb"},
-       Exact(""), Exact("File in.mcb is the export file\n"), 1, "in.mcb"},
+       Exact(""), Exact("sievo: in.mcb: is the export file\n"), 1, "in.mcb"},
       {"sievo -- takes a name that starts with -", SIEVO_BIN, {"--", "-x.mcb", "new.txt"},
        Exact(""), Exact(""), 0, "", "new.txt", txt},
       {"sievo options may follow the names", SIEVO_BIN, {"missing.mcb", "--append", "new.txt"},
        Exact(""),
-       Exact("File missing.mcb not found\nsievo: missing.mcb: No such file or directory\n"), 1},
+       Exact("sievo: missing.mcb: No such file or directory\n"), 1},
 
       // A failure that standard output alone would tell is told on standard error too.
       {"skimo bad category line echoed", SKIMO_BIN, {"bad.cc", "new.lw"},

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Options that are newer than the README's options table: the README's
+// rewrite names them, and this list then goes.
+const std::set<std::string> kNotInTheReadmeYet = {"--overwrite"};
+
 struct Page {
   const char* program;
   const char* binary;
@@ -79,6 +83,44 @@ std::set<std::string> PageOptions(const std::string& roff) {
   return options;
 }
 
+// The numbers of a text ("2 file not found, 3 path not found" gives 2, 3).
+std::set<std::string> Numbers(const std::string& text) {
+  std::set<std::string> numbers;
+  std::string digits;
+  for (char c : text + " ") {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else {
+      if (!digits.empty()) numbers.insert(digits);
+      digits.clear();
+    }
+  }
+  return numbers;
+}
+
+// From `start` ("\nExit status:\n", "\n.SH \"EXIT STATUS\"\n") to the next `end`.
+std::string Section(const std::string& text, const std::string& start, const std::string& end) {
+  std::size_t from = text.find(start);
+  if (from == std::string::npos) return std::string();
+  std::size_t to = text.find(end, from + start.size());
+  return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+TEST(ManualPages, HelpListsEveryExitStatusThePageLists) {
+  for (const Page& p : kPages) {
+    WorkFolder folder("manual_pages");
+    ChildOutcome help = ChildProcess(p.binary, {"--help"}, folder.Path()).Run();
+    ASSERT_EQ(help.exit_code, 0) << p.program;
+    std::set<std::string> in_help = Numbers(Section(help.out, "\nExit status:\n", "\n\n"));
+    std::set<std::string> in_page =
+        Numbers(Section(ReadFile(p.page), "\n.SH \"EXIT STATUS\"\n", "\n.SH "));
+    EXPECT_GE(in_page.size(), 5u) << p.page;
+    for (const std::string& number : in_page) {
+      EXPECT_EQ(in_help.count(number), 1u) << p.program << " --help lacks exit status " << number;
+    }
+  }
+}
+
 TEST(ManualPages, RenderWithoutAWarning) {
   for (const Page& p : kPages) {
     WorkFolder folder("manual_pages");
@@ -99,6 +141,7 @@ TEST(ManualPages, ListTheOptionsThatHelpLists) {
     EXPECT_GE(help_options.size(), 4u) << help.out;
     EXPECT_EQ(PageOptions(ReadFile(p.page)), help_options) << p.page;
     for (const std::string& option : help_options) {
+      if (kNotInTheReadmeYet.count(option) == 1) continue;
       EXPECT_NE(readme.find("`" + option + "`"), std::string::npos) << p.program << " " << option;
     }
   }

@@ -122,6 +122,39 @@ TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
   }
 }
 
+// What a program tells of a file it found nothing in: the first bytes the
+// reader got, gathered over the pieces a pipe hands in, kept after Close.
+TEST(TextReader, KeepsTheFirstBytesItGot) {
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  const std::string first = bytes.substr(0, TextReader::kFirstBytesKept);
+
+  TextReader memory;
+  memory.OpenMemory(bytes);
+  EXPECT_EQ(memory.FirstBytes(), first);
+
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  TextReader reader;
+  ASSERT_EQ(reader.OpenDescriptor(pipe_fds[0]), 0);
+  close(pipe_fds[0]);
+  EXPECT_EQ(reader.FirstBytes(), "");
+  // Three pieces, each read before the next is written.
+  for (std::size_t at : {std::size_t{0}, std::size_t{10}, std::size_t{700}}) {
+    std::size_t to = at == 0 ? 10 : at == 10 ? 700 : bytes.size();
+    ASSERT_EQ(write(pipe_fds[1], bytes.data() + at, to - at), static_cast<ssize_t>(to - at));
+    if (to == bytes.size()) close(pipe_fds[1]);
+    reader.ReadLine(80);
+  }
+  while (!reader.AtEnd()) reader.ReadLine(80);
+  reader.Close();
+  EXPECT_EQ(reader.FirstBytes(), first);
+
+  TextReader short_file;
+  short_file.OpenMemory("REC,\"Toast\"\r\n");
+  EXPECT_EQ(short_file.FirstBytes(), "REC,\"Toast\"\r\n");
+}
+
 TEST(TextReader, RefusesFoldersAndMissingFiles) {
   TextReader reader;
   EXPECT_NE(reader.Open("/tmp"), 0);

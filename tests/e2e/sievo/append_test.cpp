@@ -78,8 +78,7 @@ TEST_F(Append, TheOldFilesModeBitsDecideAsTheyBindAnUnprivilegedUser) {
     std::string err;
     std::string import_file;
   } cases[] = {
-      {"read-only", 0444, old_file, 1, "",
-       "File IMPORT.TXT cannot be created\nsievo: IMPORT.TXT: Permission denied\n", old_file},
+      {"read-only", 0444, old_file, 1, "", "sievo: IMPORT.TXT: Permission denied\n", old_file},
       {"write-only with lines", 0222, old_file, 5, "Runtime error 005 at 0002:0004.\n",
        "sievo: Runtime error 005 at 0002:0004: Permission denied\n", old_file},
       {"write-only and empty", 0222, "", 0, "", "", added},

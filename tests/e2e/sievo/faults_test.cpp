@@ -35,8 +35,9 @@ ConverterProfile SievoProfile() {
   p.sample = Sample();
   for (int i = 0; i < 100; ++i) p.big += p.sample;  // about 200 KB of import file
   p.console = [](const std::string&, const std::string&) { return std::string(); };
-  p.input_refused = [](const std::string& in) { return "File " + in + " not found\n"; };
-  p.output_refused = [](const std::string& out) { return "File " + out + " cannot be created\n"; };
+  // One line for a refused name: "sievo: NAME: reason".
+  p.input_refused = [](const std::string&) { return std::string(); };
+  p.output_refused = [](const std::string&) { return std::string(); };
   p.cut_input_end = "";
   p.recipe_end = std::string(77, '-') + "\r\n";
   // Two writes that split a record, then the writer goes away in the middle

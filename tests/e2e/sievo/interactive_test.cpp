@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
@@ -246,6 +247,95 @@ TEST_F(SievoInteractive, ImportNameThatIsTheExportFileIsRefused) {
   ExpectTerminalModesRestored(session);
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("WORKFILE.TXT")), export_bytes);
   EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
+}
+
+// The existence checks only look: a file that can be written but not read
+// gets the question before anything empties it, and no FIFO holds a prompt
+// or the start (the conversion's own open would wait, as any program's does).
+TEST_F(SievoInteractive, EveryExistingImportFileIsAskedAboutAndNoCheckWaits) {
+  const std::string old_lines = "old recipe\r\n" + std::string(77, '-') + "\r\n";
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+
+  // Write-only, for a user whom the bits bind (root reads anything).
+  UseFolder("write_only");
+  ASSERT_EQ(::chmod(work_.c_str(), 0777), 0);
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  WriteFile(Path("IMPORT.TXT"), old_lines);
+  ASSERT_EQ(::chmod(Path("IMPORT.TXT").c_str(), 0200), 0);
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(Path("IMPORT.TXT").c_str(), kUnprivilegedUid, kUnprivilegedGid), 0);
+  }
+  {
+    PtySession session;
+    if (root) {
+      ASSERT_TRUE(session.Start(
+          "/usr/bin/setpriv",
+          {"--reuid=" + std::to_string(kUnprivilegedUid),
+           "--regid=" + std::to_string(kUnprivilegedGid), "--clear-groups", SIEVO_BIN},
+          work_));
+    } else {
+      ASSERT_TRUE(session.Start(SIEVO_BIN, {}, work_));
+    }
+    const AnsiGrid& screen = session.Screen();
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << screen.Dump();
+    ASSERT_TRUE(SendUntilText(session, " ", kExportPrompt)) << screen.Dump();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText("File IMPORT.TXT already exists")) << screen.Dump();
+    ASSERT_TRUE(SendUntilText(session, "o", "Conversion complete.")) << screen.Dump();
+    EXPECT_EQ(session.WaitForExit(), 0);
+  }
+  ASSERT_EQ(::chmod(Path("IMPORT.TXT").c_str(), 0644), 0);
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
+
+  // An import file that is a FIFO nobody reads: the question, at once.
+  UseFolder("fifo_import");
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  ASSERT_EQ(::mkfifo(Path("IMPORT.TXT").c_str(), 0644), 0);
+  {
+    PtySession session;
+    StartToExportPrompt(session);
+    const AnsiGrid& screen = session.Screen();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText("File IMPORT.TXT already exists")) << screen.Dump();
+    session.Send(kEsc);
+    ASSERT_TRUE(session.WaitForCursor(58, 17)) << screen.Dump();
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitForExit(), 1);
+    ExpectTerminalModesRestored(session);
+  }
+
+  // An export file that is a FIFO nobody writes: taken, the import prompt next.
+  UseFolder("fifo_export");
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  {
+    PtySession session;
+    StartToExportPrompt(session);
+    const AnsiGrid& screen = session.Screen();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitForExit(), 1);
+    ExpectTerminalModesRestored(session);
+  }
+  EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
+
+  // A colour settings file that is a FIFO: the default colours.
+  UseFolder("fifo_colours");
+  ASSERT_EQ(::mkfifo(Path("colors.lwf").c_str(), 0644), 0);
+  {
+    PtySession session;
+    StartToExportPrompt(session);
+    const AnsiGrid& screen = session.Screen();
+    EXPECT_EQ(screen.Cell(4, 2).foreground, 14);  // the banner yellow on black
+    EXPECT_EQ(screen.Cell(4, 2).background, 0);
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitForExit(), 1);
+  }
 }
 
 TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLine) {

@@ -28,11 +28,12 @@ std::string Reason(const std::string& name, const std::string& reason) {
 }
 
 const std::string kUsage =
-    "Usage: sievo [--append] EXPORTFILE IMPORTFILE\n"
+    "Usage: sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
     "       sievo --help\n"
     "       sievo\n"
     "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
-    "import file IMPORTFILE, which is created new, or added to with --append.\n"
+    "import file IMPORTFILE, which is created new; one that exists is replaced\n"
+    "with --overwrite or added to with --append.\n"
     "Without arguments the converter asks for both names on the screen.\n";
 
 const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
@@ -46,10 +47,19 @@ TEST_F(ScriptedMode, ConvertsTheSampleExportSilently) {
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
 }
 
-TEST_F(ScriptedMode, CreatesTheImportFileNewUnlessAppending) {
+TEST_F(ScriptedMode, ReplacesAnExistingImportFileOnlyWhenToldHow) {
   const std::string old_lines = "old recipe\r\n" + std::string(77, '-') + "\r\n";
+  // Neither --overwrite nor --append: the question the screens ask, as a refusal.
+  WriteFile(Path("IMPORT.TXT"), old_lines);
+  ChildOutcome refused = Run({kSample, "IMPORT.TXT"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "sievo: IMPORT.TXT exists; add --append to add to it or --overwrite to replace it\n");
+  EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), old_lines);
+
   WriteFile(Path("IMPORT.TXT"), old_lines + old_lines + old_lines);
-  ASSERT_EQ(Run({kSample, "IMPORT.TXT"}).exit_code, 0);
+  ASSERT_EQ(Run({"--overwrite", kSample, "IMPORT.TXT"}).exit_code, 0);
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
 
   WriteFile(Path("IMPORT.TXT"), old_lines);
@@ -71,7 +81,7 @@ TEST_F(ScriptedMode, AnExportFileThatDoesNotOpenCreatesNothing) {
            {"no/such/dir/x.mcb", "No such file or directory"}}) {
     ChildOutcome outcome = Run({name, "IMPORT.TXT"});
     EXPECT_EQ(outcome.exit_code, 1) << name;
-    EXPECT_EQ(outcome.err, "File " + name + " not found\n" + Reason(name, reason));
+    EXPECT_EQ(outcome.err, Reason(name, reason));
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(Exists(Path("IMPORT.TXT"))) << name;
   }
@@ -83,9 +93,9 @@ TEST_F(ScriptedMode, AnImportFileThatCannotBeCreatedIsNamed) {
            {"no/such/dir/IMPORT.TXT", "No such file or directory"},
            {"folder", "Is a directory"},
            {"", "No such file or directory"}}) {
-    ChildOutcome outcome = Run({kSample, name});
+    ChildOutcome outcome = Run({"--overwrite", kSample, name});
     EXPECT_EQ(outcome.exit_code, 1) << name;
-    EXPECT_EQ(outcome.err, "File " + name + " cannot be created\n" + Reason(name, reason));
+    EXPECT_EQ(outcome.err, Reason(name, reason));
     EXPECT_EQ(outcome.out, "");
   }
 }
@@ -95,12 +105,10 @@ TEST_F(ScriptedMode, RefusesToWriteOverTheExportFile) {
   WriteFile(Path("export.mcb"), bytes);
   ASSERT_EQ(::symlink("export.mcb", Path("link.mcb").c_str()), 0);
   for (const char* name : {"export.mcb", "./export.mcb", "link.mcb"}) {
-    for (bool append : {false, true}) {
-      std::vector<std::string> args = {"export.mcb", name};
-      if (append) args.insert(args.begin(), "--append");
-      ChildOutcome outcome = Run(args);
+    for (const char* option : {"--overwrite", "--append"}) {
+      ChildOutcome outcome = Run({option, "export.mcb", name});
       EXPECT_EQ(outcome.exit_code, 1) << name;
-      EXPECT_EQ(outcome.err, std::string("File ") + name + " is the export file\n");
+      EXPECT_EQ(outcome.err, Reason(name, "is the export file"));
       EXPECT_EQ(ReadFile(Path("export.mcb")), bytes) << name;
     }
   }
@@ -115,7 +123,8 @@ TEST_F(ScriptedMode, AFullDiskEndsWithTheRunTimeErrorReport) {
 TEST_F(ScriptedMode, HelpGoesToStandardOutputAndWrongArgumentsToStandardError) {
   ChildOutcome help = Run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("sievo [--append] EXPORTFILE IMPORTFILE"), std::string::npos);
+  EXPECT_NE(help.out.find("sievo [--append | --overwrite] EXPORTFILE IMPORTFILE"),
+            std::string::npos);
   EXPECT_EQ(help.err, "");
 
   // Not two names: the short usage on standard error.

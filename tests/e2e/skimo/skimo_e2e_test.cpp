@@ -127,7 +127,7 @@ TEST_F(Skimo, ImportFileNamingTheInputIsRefusedAndNothingIsEmptied) {
 
 TEST_F(Skimo, ConvertsTheSampleWithTitlesOnStandardOutputAndTheBannerOnTheConsole) {
   Put("recipes.cc", Sample());
-  ChildOutcome run = Run({"recipes.cc", "recipes.lw", "ignored third argument"});
+  ChildOutcome run = Run({"recipes.cc", "recipes.lw"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, kSkimoBanner + Converting("recipes.cc", "recipes.lw"));
   EXPECT_EQ(run.out, kSkimoSampleTitles);
@@ -166,7 +166,10 @@ TEST_F(Skimo, InputWithoutRecipesGivesAnEmptyImportFile) {
     Put("out.lw", "old contents");
     ChildOutcome run = Run({"in.cc", "out.lw"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, kSkimoBanner + Converting("in.cc", "out.lw"));
+    // After the run's own messages, a word that no recipe was there.
+    EXPECT_EQ(run.err, kSkimoBanner + Converting("in.cc", "out.lw") +
+                           "skimo: in.cc: no recipe found (a CC export marks each recipe with a "
+                           "line such as '*****  Title  *****')\n");
     EXPECT_EQ(run.out, "End of File!\n");
     EXPECT_EQ(Get("out.lw"), "");
   }

@@ -96,13 +96,43 @@ TEST_F(SkimoTerminal, TitlesToAFileKeepEveryByteAndTheImportFileIsTheSameEverywh
   EXPECT_NE(ReadFile(folder_.Path() + "/file.lw").find(kTitles[0]), std::string::npos);
 }
 
-TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreGlyphs) {
+// A name is the user's own text, not recipe text: as typed where the
+// locale's character set has it, "?" for a control byte or a byte that is
+// not valid there.
+TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreTheUsersText) {
   PtySession session;
   ASSERT_TRUE(session.Start(kSkimo, {"no\x1B[2Jsuch\x07.cc", "out.lw"}, folder_.Path()));
   EXPECT_EQ(session.WaitForExit(), 1);
   ExpectNoRecipeByteDrivesTheTerminal(session.Output());
-  EXPECT_TRUE(session.Screen().Contains("CC file name (no\u2190[2Jsuch\u2022.cc) invalid!"))
+  EXPECT_TRUE(session.Screen().Contains("CC file name (no?[2Jsuch?.cc) invalid!"))
       << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("skimo: no?[2Jsuch?.cc: No such file or directory"))
+      << session.Screen().Dump();
+
+  struct Case {
+    const char* lang;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"C.UTF-8", "cr\xC3\xA8me.cc", "cr\u00E8me.cc"},  // valid UTF-8: as typed
+      {"C.UTF-8", "cr\xE8me.cc", "cr?me.cc"},           // a Latin-1 byte is not
+      {"C.UTF-8",
+       "a\xC2\x9B"
+       "2J.cc",
+       "a?2J.cc"},                            // C1 control (CSI)
+      {"C", "cr\xC3\xA8me.cc", "cr??me.cc"},  // ASCII only
+  };
+  for (const Case& c : cases) {
+    WriteFile(folder_.Path() + "/" + c.name, ReadFile(folder_.Path() + "/in.cc"));
+    PtySession run;
+    run.SetEnvironment("LANG", c.lang);
+    ASSERT_TRUE(run.Start(kSkimo, {c.name, "out.lw"}, folder_.Path()));
+    EXPECT_EQ(run.WaitForExit(), 0) << c.name;
+    EXPECT_TRUE(run.Screen().Contains("Converting " + c.shown + " -----> out.lw"))
+        << c.lang << " " << c.name << "\n"
+        << run.Screen().Dump();
+    EXPECT_EQ(run.Output().find("\xC2\x9B"), std::string::npos);
+  }
   // To a pipe the name is as given.
   ChildOutcome piped =
       ChildProcess(kSkimo, {"no\x1B[2Jsuch\x07.cc", "out.lw"}, folder_.Path()).Run();

@@ -1,0 +1,59 @@
+#include "shared/cli/no_recipe_notice.hpp"
+
+#include "shared/cli/error_reasons.hpp"
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+bool BeginsWith(std::string_view line, std::string_view start) {
+  return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
+}
+
+// A CC recipe start line: columns 5 to 10 "***** ", and " *****" further on.
+bool HasCcMark(std::string_view line) {
+  return line.size() > 10 && line.compare(4, 6, "***** ") == 0 &&
+         line.find(" *****", 5) != std::string_view::npos;
+}
+
+bool HasMicroCookbookTag(std::string_view line) {
+  return BeginsWith(line, "REC,") || BeginsWith(line, "ING,") || BeginsWith(line, "DIR,");
+}
+
+}  // namespace
+
+ExportLook LookOfExport(std::string_view first_bytes) {
+  std::size_t end = first_bytes.find(kCtrlZ);
+  if (end != std::string_view::npos) first_bytes = first_bytes.substr(0, end);
+  int cc_lines = 0;
+  int mcb_lines = 0;
+  while (!first_bytes.empty()) {
+    std::size_t stop = first_bytes.find_first_of("\r\n");
+    std::string_view line = first_bytes.substr(0, stop);
+    if (HasCcMark(line)) ++cc_lines;
+    if (HasMicroCookbookTag(line)) ++mcb_lines;
+    if (stop == std::string_view::npos) break;
+    first_bytes.remove_prefix(stop + 1);
+  }
+  if (cc_lines > mcb_lines) return ExportLook::CcExport;
+  if (mcb_lines > cc_lines) return ExportLook::MicroCookbook;
+  return ExportLook::Neither;
+}
+
+void WarnNoRecipeFound(const char* name, ExportLook own, std::string_view first_bytes) {
+  ExportLook look = LookOfExport(first_bytes);
+  if (own == ExportLook::CcExport && look == ExportLook::MicroCookbook) {
+    ErrorReasons::WriteReason(name,
+                              "no recipe found; it looks like a Micro Cookbook export: try sievo");
+  } else if (own == ExportLook::MicroCookbook && look == ExportLook::CcExport) {
+    ErrorReasons::WriteReason(name, "no recipe found; it looks like a CC export: try skimo");
+  } else if (own == ExportLook::CcExport) {
+    ErrorReasons::WriteReason(name,
+                              "no recipe found (a CC export marks each recipe with a line such as "
+                              "'*****  Title  *****')");
+  } else {
+    ErrorReasons::WriteReason(name,
+                              "no recipe found (a Micro Cookbook export starts each recipe with a "
+                              "line that begins \"REC,\")");
+  }
+}

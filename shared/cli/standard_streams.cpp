@@ -1,0 +1,34 @@
+#include "shared/cli/standard_streams.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace StandardStreams {
+namespace {
+
+bool g_closed[3] = {false, false, false};
+
+}  // namespace
+
+void Secure() {
+  for (int fd = 0; fd < 3; ++fd) {
+    g_closed[fd] = ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+  }
+  for (int fd = 0; fd < 3; ++fd) {
+    if (!g_closed[fd]) continue;
+    // The lowest free number: this one, as the ones below are open by now.
+    int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+bool WasClosed(int fd) {
+  return fd >= 0 && fd < 3 && g_closed[fd];
+}
+
+}  // namespace StandardStreams
