@@ -132,6 +132,9 @@ for program in skimo sievo; do
   unwanted=$(grep -vE '^(libc\.so\.6|libm\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)$' <<<"$needed" || true)
   [ -z "$unwanted" ] || fail "$program needs more than the C library: $unwanted"
   stripped "$binary" || fail "packaged $program is not stripped"
+  for folder in "$source" "$build"; do
+    ! grep -qaF "$folder" "$binary" || fail "packaged $program holds the path $folder"
+  done
 done
 
 # Installed into an empty root, both programs run from there.
