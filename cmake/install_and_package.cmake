@@ -10,8 +10,9 @@
 #                                      files under /usr
 #
 # The package is the same bytes whenever it is built from the same commit: every
-# time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit when the
-# environment does not set it (packaging/source_date_epoch.cmake.in), the manual
+# time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit (or the
+# changelog) when the environment does not set it
+# (packaging/source_date_epoch.cmake.in), the manual
 # pages and the changelog are compressed without a name or a time, and the
 # binaries hold no build path (cmake/release_flags.cmake).
 include(GNUInstallDirs)
