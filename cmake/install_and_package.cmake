@@ -9,12 +9,12 @@
 #   cpack -G DEB (in BUILD)            ladle-converters_1.0_<arch>.deb with the same
 #                                      files under /usr
 #
-# The package is the same bytes whenever it is built from the same commit: every
-# time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit (or the
-# changelog) when the environment does not set it
-# (packaging/source_date_epoch.cmake.in), the manual
-# pages and the changelog are compressed without a name or a time, and the
-# binaries hold no build path (cmake/release_flags.cmake).
+# The package is the same bytes whenever it is built from the same commit:
+# every time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit (or
+# the changelog) when the environment does not set it
+# (packaging/source_date_epoch.cmake.in), the manual pages and the changelog
+# are compressed without a name or a time, and the binaries hold no build path
+# (cmake/release_flags.cmake).
 include(GNUInstallDirs)
 
 set(LADLE_PACKAGE_NAME ladle-converters)
