@@ -9,8 +9,12 @@
 #
 # ladle_program_runtime(TARGET) applies the last to one program; the other
 # two apply to everything compiled after this file is included.
+# A build under any sanitizer (the options above this file, or the flags
+# given to cmake) keeps the compiler's defaults.
+get_property(ladle_options DIRECTORY PROPERTY COMPILE_OPTIONS)
 set(LADLE_OPTIMISED OFF)
-if(NOT SANITIZE AND NOT FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+if(NOT FUZZ AND NOT "${ladle_options} ${CMAKE_CXX_FLAGS}" MATCHES "-fsanitize"
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   set(LADLE_OPTIMISED ON)
 endif()
 
