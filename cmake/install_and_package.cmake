@@ -1,23 +1,70 @@
 # The install tree and the Debian package.
 #
-#   cmake --install BUILD --prefix P   P/bin/skimo, P/bin/sievo,
-#                                      P/share/man/man1/{skimo,sievo}.1,
-#                                      P/share/doc/ladle-converters/README.md and samples/
+#   cmake --install BUILD --prefix P   P/bin/skimo, P/bin/sievo (stripped),
+#                                      P/share/man/man1/{skimo,sievo}.1.gz,
+#                                      P/share/doc/ladle-converters/: README.md,
+#                                        copyright, changelog.gz, samples/
+#                                      P/share/bash-completion/completions/skimo
+#                                        (and sievo, a link to it)
 #   cpack -G DEB (in BUILD)            ladle-converters_1.0_<arch>.deb with the same
 #                                      files under /usr
+#
+# The package is the same bytes whenever it is built from the same commit:
+# every time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit (or
+# the changelog) when the environment does not set it
+# (packaging/source_date_epoch.cmake.in), the manual pages and the changelog
+# are compressed without a name or a time, and the binaries hold no build path
+# (cmake/release_flags.cmake).
 include(GNUInstallDirs)
 
 set(LADLE_PACKAGE_NAME ladle-converters)
 set(LADLE_MAINTAINER "Quillfen Systems <converters@quillfen.example>"
     CACHE STRING "The maintainer named in the Debian package")
 set(LADLE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${LADLE_PACKAGE_NAME})
+set(LADLE_COMPLETION_DIR ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Compressed as Debian ships them: gzip at its best, no file name or time inside.
+find_program(LADLE_GZIP gzip REQUIRED)
+set(LADLE_COMPRESSED)
+foreach(source man/skimo.1 man/sievo.1 packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+    COMMAND ${LADLE_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/${source} > ${output}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+  list(APPEND LADLE_COMPRESSED ${output})
+endforeach()
+add_custom_target(compressed_documents ALL DEPENDS ${LADLE_COMPRESSED})
 
 install(TARGETS skimo sievo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/man/skimo.1 ${CMAKE_SOURCE_DIR}/man/sievo.1
+# Stripped as Debian strips programs: no debug information, symbol table,
+# compiler notes or comment section.
+install(CODE "
+  foreach(program skimo sievo)
+    set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            --remove-section=.note \"\${file}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"could not strip \${file}\")
+    endif()
+  endforeach()")
+install(FILES ${CMAKE_BINARY_DIR}/compressed/skimo.1.gz ${CMAKE_BINARY_DIR}/compressed/sievo.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${LADLE_DOC_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION ${LADLE_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/samples/recipes.cc ${CMAKE_SOURCE_DIR}/samples/recipes.mcb
         DESTINATION ${LADLE_DOC_DIR}/samples)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bash-completion
+        DESTINATION ${LADLE_COMPLETION_DIR} RENAME skimo)
+install(CODE "
+  file(CREATE_LINK skimo
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${LADLE_COMPLETION_DIR}/sievo\" SYMBOLIC)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LADLE_PACKAGE_NAME})
@@ -35,6 +82,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies come from the binaries themselves (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# Read by cpack when it starts: the time stamps of the package.
+set(LADLE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/source_date_epoch.cmake.in
+               ${CMAKE_BINARY_DIR}/source_date_epoch.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/source_date_epoch.cmake)
 include(CPack)

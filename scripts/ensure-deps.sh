@@ -6,10 +6,13 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v make >/dev/null 2>&1 || missing+=(make)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-# The manual-page test renders the pages; the package test builds a .deb.
+# The manual-page test renders the pages; the package test builds a .deb,
+# looks into its binaries with readelf and checks it with lintian.
 command -v groff >/dev/null 2>&1 || missing+=(groff-base)
 command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
 command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+command -v readelf >/dev/null 2>&1 || missing+=(binutils)
+command -v lintian >/dev/null 2>&1 || missing+=(lintian)
 if [ "${WITH_FUZZ:-0}" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \

@@ -22,7 +22,7 @@ constexpr unsigned char kRole3 = 0x70;  // black on light grey
 
 const std::string kBanner[] = {
     "   *   SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility   *    ",
-    "   *   (c) 1994 Quillfen Systems.  All rights reserved.                   *    ",
+    "   *   (c) 1994, 2026 Quillfen Systems.  MIT licence.                     *    ",
     "   *                                                                      * ",
     "   *   Micro Cookbook is a trademark of its owner.                        *    ",
     "   *   Ladlewright is a trademark of its owner.                           *    ",
@@ -72,7 +72,7 @@ TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {
       " This utility will convert Micro Cookbook(tm) EXPORT files into Ladlewright(tm)",
       " IMPORT files.  This allows recipes to be moved from a Micro Cookbook(tm) v3.0",
       " database into a Ladlewright(tm) v6.1+ database without retyping them.",
-      " SIEVO is free to use and to pass on unchanged, but it may not be sold.",
+      " SIEVO is free software under the MIT licence: use it, change it, pass it on.",
       "",
       "INSTRUCTIONS:",
       " First, use Micro Cookbook(tm) to export the desired recipes into a disk file.",

@@ -31,7 +31,7 @@ constexpr const char* kHint = "      (Press RETURN when done, or ESC to Quit)";
 
 const std::string kBanner[] = {
     "   *   SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility   *",
-    "   *   (c) 1994 Quillfen Systems.  All rights reserved.                   *",
+    "   *   (c) 1994, 2026 Quillfen Systems.  MIT licence.                     *",
     "   *                                                                      *",
     "   *   Micro Cookbook is a trademark of its owner.                        *",
     "   *   Ladlewright is a trademark of its owner.                           *",
