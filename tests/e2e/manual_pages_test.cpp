@@ -12,10 +12,6 @@
 
 namespace {
 
-// Options that are newer than the README's options table: the README's
-// rewrite names them, and this list then goes.
-const std::set<std::string> kNotInTheReadmeYet = {"--overwrite"};
-
 struct Page {
   const char* program;
   const char* binary;
@@ -141,7 +137,6 @@ TEST(ManualPages, ListTheOptionsThatHelpLists) {
     EXPECT_GE(help_options.size(), 4u) << help.out;
     EXPECT_EQ(PageOptions(ReadFile(p.page)), help_options) << p.page;
     for (const std::string& option : help_options) {
-      if (kNotInTheReadmeYet.count(option) == 1) continue;
       EXPECT_NE(readme.find("`" + option + "`"), std::string::npos) << p.program << " " << option;
     }
   }
