@@ -1,5 +1,7 @@
 #include "shared/console/terminal_signals.hpp"
 
+#include <cerrno>
+
 #include "shared/console/raw_mode.hpp"
 
 namespace TerminalSignals {
@@ -19,7 +21,8 @@ constexpr int kEndSignals[] = {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 struct sigaction g_old_actions[NSIG];
 
-volatile sig_atomic_t g_redraw = 0;  // continued after a stop: draw everything
+volatile sig_atomic_t g_redraw = 0;     // continued after a stop: draw everything
+volatile sig_atomic_t g_continues = 0;  // SIGCONTs that came, counted
 
 // Calls `act` with each signal whose default ends the program.
 template <typename Act>
@@ -59,7 +62,7 @@ sigset_t Handled() {
 namespace {
 
 void OnCrashSignal(int sig) {
-  RawMode::RestoreNow();
+  RawMode::RestoreNow(RawMode::Restore::kForTheEnd);
   ::raise(sig);  // the handler was reset to the default on entry
 }
 
@@ -71,22 +74,58 @@ struct sigaction HandlerAction(void (*handler)(int)) {
   return action;
 }
 
+void SetAction(int sig, void (*handler)(int)) {
+  struct sigaction action = HandlerAction(handler);
+  ::sigaction(sig, &action, nullptr);
+}
+
+void SetMask(int how, int sig) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(how, &only, nullptr);
+}
+
 // SIGTSTP from outside (Ctrl-Z typed is a key: raw mode turns ISIG off).
 // The terminal gets its modes back and the program stops by the signal's
 // default action; when it is continued, raw mode again, the handler again,
 // and the next refresh draws everything (the terminal was used meanwhile).
+//
+// A SIGCONT may come at any moment, even before the stop: it is never lost.
+// SIGCONT stays deliverable while the modes are restored (blocked, it would
+// wait pending, and making a stop signal throws a pending SIGCONT away).
+// The stop is made pending first, with SIGTSTP blocked: a SIGCONT from then
+// on cancels it (the system throws a pending stop away at a SIGCONT); one
+// that came before is seen in the count, and the stop is then dropped.
+// Only then is SIGTSTP let through, and the program stops.
 void OnStopSignal(int sig) {
-  RawMode::RestoreNow();
-  RaiseWithDefaultAction(sig);  // stops here until SIGCONT
-  struct sigaction action = HandlerAction(OnStopSignal);
-  ::sigaction(sig, &action, nullptr);
+  int saved_errno = errno;
+  const sig_atomic_t continues = g_continues;
+  SetMask(SIG_UNBLOCK, SIGCONT);  // a SIGCONT already waiting is counted here
+  RawMode::RestoreNow(RawMode::Restore::kForAStop);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(sig, &default_action, nullptr);
+  ::raise(sig);  // pending: the signal is blocked inside its own handler
+  if (g_continues != continues) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(sig, &ignore, nullptr);  // an ignored signal's pending one is dropped
+  }
+  SetMask(SIG_UNBLOCK, sig);  // stops here until SIGCONT, unless one cancelled it
+  SetMask(SIG_BLOCK, sig);
+  SetAction(sig, OnStopSignal);
   RawMode::EnterAgain();
   g_redraw = 1;
+  errno = saved_errno;
 }
 
 // Continued, after our own stop or after a SIGSTOP: the terminal may have
 // been used meanwhile.
 void OnContinueSignal(int) {
+  g_continues = g_continues + 1;
   RawMode::EnterAgain();
   g_redraw = 1;
 }
