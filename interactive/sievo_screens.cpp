@@ -15,6 +15,7 @@
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
+#include "shared/retried_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/text_file.hpp"
 
@@ -231,7 +232,11 @@ int RunSievoOnConsole() {
   // A second thread reads the export file's next block.  The import file is
   // written here: the screen at a failed write must be the one of that write.
   g_export_file.ReadAhead();
+  // The progress line is drawn at most every kProgressRefreshMs, but at
+  // once when the export keeps sievo waiting (a pipe whose writer is slow).
+  SetReadWaitHook(Console::Refresh);
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
+  SetReadWaitHook(nullptr);
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();

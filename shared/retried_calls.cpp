@@ -1,6 +1,7 @@
 #include "shared/retried_calls.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,21 @@ int OpenRetrying(const char* path, int flags) {
   return fd;
 }
 
+namespace {
+
+void (*g_read_wait_hook)() = nullptr;
+
+}  // namespace
+
+void SetReadWaitHook(void (*hook)()) {
+  g_read_wait_hook = hook;
+}
+
 long ReadRetrying(int fd, char* into, std::size_t size) {
+  if (g_read_wait_hook != nullptr) {
+    pollfd readable{fd, POLLIN, 0};
+    if (::poll(&readable, 1, 0) == 0) g_read_wait_hook();
+  }
   ssize_t n;
   do {
     n = ::read(fd, into, size);

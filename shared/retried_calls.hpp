@@ -9,8 +9,15 @@
 int OpenRetrying(const char* path, int flags);
 
 // One read(2) of up to `size` bytes: the bytes read (0 at the end of the
-// file), or -errno.
+// file), or -errno.  When nothing can be read yet (a pipe whose writer is
+// slow), the hook of SetReadWaitHook is called first.
 long ReadRetrying(int fd, char* into, std::size_t size);
+
+// `hook` (nullptr: none) is called, on the reading thread, before a read
+// that would wait: for an interactive program, whose screen should show
+// what it has done so far while it waits for more input.  Only a program
+// that reads on one thread may set one.
+void SetReadWaitHook(void (*hook)());
 
 // Writes all of `data`.  Returns 0 or errno (ENOSPC when the file takes
 // nothing more).
