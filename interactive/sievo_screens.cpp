@@ -233,10 +233,11 @@ int RunSievoOnConsole() {
   // written here: the screen at a failed write must be the one of that write.
   g_export_file.ReadAhead();
   // The progress line is drawn at most every kProgressRefreshMs, but at
-  // once when the export keeps sievo waiting (a pipe whose writer is slow).
-  SetReadWaitHook(Console::Refresh);
+  // once when a file keeps sievo waiting (a pipe whose other end is slow);
+  // meanwhile it answers a resize, a stop and the ending signals.
+  SetFileWaitHook(Terminal::WaitForFile);
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
-  SetReadWaitHook(nullptr);
+  SetFileWaitHook(nullptr);
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();

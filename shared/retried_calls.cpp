@@ -16,19 +16,23 @@ int OpenRetrying(const char* path, int flags) {
 
 namespace {
 
-void (*g_read_wait_hook)() = nullptr;
+void (*g_file_wait_hook)(int fd, bool for_writing) = nullptr;
+
+// Calls the hook when `fd` would keep the call waiting.
+void BeforeAWait(int fd, bool for_writing) {
+  if (g_file_wait_hook == nullptr) return;
+  pollfd file{fd, static_cast<short>(for_writing ? POLLOUT : POLLIN), 0};
+  if (::poll(&file, 1, 0) == 0) g_file_wait_hook(fd, for_writing);
+}
 
 }  // namespace
 
-void SetReadWaitHook(void (*hook)()) {
-  g_read_wait_hook = hook;
+void SetFileWaitHook(void (*hook)(int fd, bool for_writing)) {
+  g_file_wait_hook = hook;
 }
 
 long ReadRetrying(int fd, char* into, std::size_t size) {
-  if (g_read_wait_hook != nullptr) {
-    pollfd readable{fd, POLLIN, 0};
-    if (::poll(&readable, 1, 0) == 0) g_read_wait_hook();
-  }
+  BeforeAWait(fd, false);
   ssize_t n;
   do {
     n = ::read(fd, into, size);
@@ -38,6 +42,7 @@ long ReadRetrying(int fd, char* into, std::size_t size) {
 
 int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
+    BeforeAWait(fd, true);
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;

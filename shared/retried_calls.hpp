@@ -10,17 +10,20 @@ int OpenRetrying(const char* path, int flags);
 
 // One read(2) of up to `size` bytes: the bytes read (0 at the end of the
 // file), or -errno.  When nothing can be read yet (a pipe whose writer is
-// slow), the hook of SetReadWaitHook is called first.
+// slow), the hook of SetFileWaitHook is called first.
 long ReadRetrying(int fd, char* into, std::size_t size);
 
-// `hook` (nullptr: none) is called, on the reading thread, before a read
-// that would wait: for an interactive program, whose screen should show
-// what it has done so far while it waits for more input.  Only a program
-// that reads on one thread may set one.
-void SetReadWaitHook(void (*hook)());
+// `hook` (nullptr: none) is called, on the calling thread, before a read or
+// a write (`for_writing`) of `fd` that would wait; it may do the waiting
+// itself.  For an interactive program, whose screen should show what it
+// has done so far and which should answer its signals while a file keeps
+// it waiting.  Only a program that does its file calls on one thread may
+// set one.
+void SetFileWaitHook(void (*hook)(int fd, bool for_writing));
 
 // Writes all of `data`.  Returns 0 or errno (ENOSPC when the file takes
-// nothing more).
+// nothing more).  Before a write that would wait, the hook of
+// SetFileWaitHook is called.
 int WriteAll(int fd, const char* data, std::size_t size);
 
 #endif  // LADLE_SHARED_RETRIED_CALLS_HPP

@@ -37,6 +37,9 @@ constexpr int kReadChunk = 256;
 // The way out waits at most this long in all for a terminal that takes no
 // output, so that an ending signal ends the program within a second.
 constexpr int kWayOutMs = 400;
+// Inside a wait a stop from outside waits blocked (terminal_signals.hpp);
+// the wait looks for it at least this often.
+constexpr int kStopCheckMs = 50;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
               "at most 2 key codes a byte: fits the queue");
 
@@ -96,12 +99,23 @@ bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
     fd_set writable;
     FD_ZERO(&writable);
     FD_SET(fd, &writable);
-    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
     g_waiting = 1;
-    ::pselect(fd + 1, nullptr, &writable, nullptr, timeout_ms >= 0 ? &limit : nullptr, &wait_mask);
+    ::pselect(fd + 1, nullptr, &writable, nullptr, &limit, &wait_mask);
     g_waiting = 0;
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
   }
   return true;
+}
+
+// The mask a wait lets the signals through with: `outside` but SIGTSTP,
+// which waits blocked until the wait takes it.
+sigset_t WaitMask(const sigset_t& outside) {
+  sigset_t mask = outside;
+  sigaddset(&mask, SIGTSTP);
+  return mask;
 }
 
 void TerminalSize(int& columns, int& rows) {
@@ -146,7 +160,7 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
     sigset_t block = TerminalSignals::Handled();
     sigset_t old;
     sigprocmask(SIG_BLOCK, &block, &old);
-    const bool whole = WriteFrame(g_frame.bytes, g_frame.length, old);
+    const bool whole = WriteFrame(g_frame.bytes, g_frame.length, WaitMask(old));
     if (whole) RawMode::KeepLeavingMove(leaving);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (whole) return;
@@ -157,7 +171,9 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
 
 void ActOnEndingSignal();
 
+// A stop from outside is taken at every refresh too (the program at work).
 void Show(const Console::Screen& screen) {
+  if (g_way_out_until == 0 && TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
   ShowFitted(screen, Fit::kNoticeWhenSmall);
   if (g_way_out_until == 0) ActOnEndingSignal();
 }
@@ -267,27 +283,31 @@ void TakeSignals() {
 enum WaitResult { kInputReady, kTimedOut, kInterrupted };
 
 // Waits until standard input has bytes (when `for_input`), `timeout_ms` have
-// passed (-1: no limit) or a signal came.  The check of the signal flags and
-// the wait are one step (pselect), so no signal slips in between.
-WaitResult WaitFor(int timeout_ms, bool for_input) {
+// passed (-1: no limit) or a signal came, but at most kStopCheckMs: then it
+// gives kTimedOut (the caller waits again) after a look for a stop from
+// outside, which waits blocked meanwhile.  The check of the signal flags
+// and the wait are one step (pselect), so no signal slips in between.
+// The same for another file: `fd` readable (or writable, `for_writing`).
+WaitResult WaitFor(int timeout_ms, bool for_input, int fd = kInputFd, bool for_writing = false) {
   sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
   if (!g_resized && !TerminalSignals::RedrawDue() && !g_break_key && !g_pending_signal) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    if (for_input) FD_SET(kInputFd, &readable);
-    timespec limit{};
-    if (timeout_ms >= 0) {
-      limit.tv_sec = timeout_ms / 1000;
-      limit.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
-    }
+    fd_set ready;
+    FD_ZERO(&ready);
+    if (for_input) FD_SET(fd, &ready);
+    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
+    sigset_t wait_mask = WaitMask(old);
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
     g_waiting = 1;
-    int n = ::pselect(for_input ? kInputFd + 1 : 0, for_input ? &readable : nullptr, nullptr,
-                      nullptr, timeout_ms >= 0 ? &limit : nullptr, &old);
+    fd_set* readable = for_input && !for_writing ? &ready : nullptr;
+    fd_set* writable = for_input && for_writing ? &ready : nullptr;
+    int n = ::pselect(for_input ? fd + 1 : 0, readable, writable, nullptr, &limit, &wait_mask);
     int error = errno;
     g_waiting = 0;
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
     if (n > 0) {
       result = kInputReady;
     } else if (n == 0) {
@@ -448,6 +468,16 @@ void Start(std::string_view program_name) {
   SetRunErrorCleanup(Stop);
   g_started = true;
   Console::UseEnd(kTerminalEnd, Console::kStartAttribute);
+}
+
+void WaitForFile(int fd, bool for_writing) {
+  if (!g_started || fd < 0 || fd >= FD_SETSIZE) return;
+  Console::Refresh();
+  for (;;) {
+    pollfd file{fd, static_cast<short>(for_writing ? POLLOUT : POLLIN), 0};
+    if (::poll(&file, 1, 0) != 0) return;  // ready, or a failure the call itself meets
+    WaitFor(-1, true, fd, for_writing);
+  }
 }
 
 void SetQuitFromNotice(void (*quit)()) {

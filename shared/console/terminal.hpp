@@ -21,11 +21,13 @@
 // SIGXFSZ is not among them (it is ignored).
 //
 // SIGTSTP from outside (kill -TSTP, a job-control shell) gives the terminal
-// its modes back and stops the program, whatever it is doing (waiting for a
-// key, converting, or writing to a terminal that takes no output); when it
-// is continued (SIGCONT, which is never lost, even when it comes while the
-// modes are being given back), raw mode again and the whole screen is drawn
-// anew.  Ctrl-Z typed stays a key.
+// its modes back and stops the program; when it is continued, raw mode again
+// and the whole screen is drawn anew.  The stop waits blocked until the
+// terminal end takes it: in every wait (for a key, a pause, a terminal that
+// takes no output, a file of WaitForFile) within kStopCheckMs, and at every
+// refresh.  A SIGCONT that comes before the stop is taken drops it, as the
+// system drops a stop at a continue: a continue is never lost.  Ctrl-Z typed
+// stays a key.
 //
 // The screen's bytes go out through a description of the terminal that
 // never blocks (terminal_output.hpp): while the terminal takes no output
@@ -75,6 +77,12 @@ void Start(std::string_view program_name);
 // Draws the last screen, restores the terminal's modes and unplugs the end.
 // Harmless when not started.
 void Stop();
+// Draws the screen, then waits until `fd` can be read (or, `for_writing`,
+// written) without waiting, acting meanwhile on what comes as a key wait
+// does: a resize redraws, a stop from outside stops, an ending signal ends
+// the program.  For a program whose files may keep it waiting (a pipe).
+// Returns at once when not started.
+void WaitForFile(int fd, bool for_writing);
 // What Esc typed at the small-window notice does: `quit` is called (it may
 // put the screen in order and end the program itself); when it returns, or
 // when none is set, the program ends with exit code 1.

@@ -21,8 +21,8 @@ constexpr int kEndSignals[] = {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 struct sigaction g_old_actions[NSIG];
 
-volatile sig_atomic_t g_redraw = 0;     // continued after a stop: draw everything
-volatile sig_atomic_t g_continues = 0;  // SIGCONTs that came, counted
+volatile sig_atomic_t g_redraw = 0;  // continued after a stop: draw everything
+bool g_stop_was_blocked = false;     // SIGTSTP was blocked before Install
 
 // Calls `act` with each signal whose default ends the program.
 template <typename Act>
@@ -74,11 +74,6 @@ struct sigaction HandlerAction(void (*handler)(int)) {
   return action;
 }
 
-void SetAction(int sig, void (*handler)(int)) {
-  struct sigaction action = HandlerAction(handler);
-  ::sigaction(sig, &action, nullptr);
-}
-
 void SetMask(int how, int sig) {
   sigset_t only;
   sigemptyset(&only);
@@ -86,46 +81,9 @@ void SetMask(int how, int sig) {
   sigprocmask(how, &only, nullptr);
 }
 
-// SIGTSTP from outside (Ctrl-Z typed is a key: raw mode turns ISIG off).
-// The terminal gets its modes back and the program stops by the signal's
-// default action; when it is continued, raw mode again, the handler again,
-// and the next refresh draws everything (the terminal was used meanwhile).
-//
-// A SIGCONT may come at any moment, even before the stop: it is never lost.
-// SIGCONT stays deliverable while the modes are restored (blocked, it would
-// wait pending, and making a stop signal throws a pending SIGCONT away).
-// The stop is made pending first, with SIGTSTP blocked: a SIGCONT from then
-// on cancels it (the system throws a pending stop away at a SIGCONT); one
-// that came before is seen in the count, and the stop is then dropped.
-// Only then is SIGTSTP let through, and the program stops.
-void OnStopSignal(int sig) {
-  int saved_errno = errno;
-  const sig_atomic_t continues = g_continues;
-  SetMask(SIG_UNBLOCK, SIGCONT);  // a SIGCONT already waiting is counted here
-  RawMode::RestoreNow(RawMode::Restore::kForAStop);
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(sig, &default_action, nullptr);
-  ::raise(sig);  // pending: the signal is blocked inside its own handler
-  if (g_continues != continues) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(sig, &ignore, nullptr);  // an ignored signal's pending one is dropped
-  }
-  SetMask(SIG_UNBLOCK, sig);  // stops here until SIGCONT, unless one cancelled it
-  SetMask(SIG_BLOCK, sig);
-  SetAction(sig, OnStopSignal);
-  RawMode::EnterAgain();
-  g_redraw = 1;
-  errno = saved_errno;
-}
-
 // Continued, after our own stop or after a SIGSTOP: the terminal may have
 // been used meanwhile.
 void OnContinueSignal(int) {
-  g_continues = g_continues + 1;
   RawMode::EnterAgain();
   g_redraw = 1;
 }
@@ -136,8 +94,13 @@ void Install(void (*on_end)(int)) {
   struct sigaction action = HandlerAction(on_end);
   ForEachEndSignal([&action](int sig) { ::sigaction(sig, &action, &g_old_actions[sig]); });
   ::sigaction(SIGWINCH, &action, &g_old_actions[SIGWINCH]);
-  struct sigaction stop = HandlerAction(OnStopSignal);
-  ::sigaction(SIGTSTP, &stop, &g_old_actions[SIGTSTP]);
+  // A stop from outside waits blocked until the program takes it (StopAsPending).
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stop_only, &before);
+  g_stop_was_blocked = sigismember(&before, SIGTSTP) == 1;
   struct sigaction resume = HandlerAction(OnContinueSignal);
   ::sigaction(SIGCONT, &resume, &g_old_actions[SIGCONT]);
 
@@ -154,8 +117,31 @@ void Install(void (*on_end)(int)) {
 
 void Remove() {
   ForEachEndSignal([](int sig) { ::sigaction(sig, &g_old_actions[sig], nullptr); });
-  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  for (int sig : {SIGWINCH, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  // A stop that still waits acts now, with the modes given back.
+  if (!g_stop_was_blocked) SetMask(SIG_UNBLOCK, SIGTSTP);
   for (int sig : kCrashSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
+}
+
+bool StopPending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+void StopAsPending() {
+  int saved_errno = errno;
+  RawMode::RestoreNow(RawMode::Restore::kForAStop);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGTSTP, &default_action, &kept);
+  SetMask(SIG_UNBLOCK, SIGTSTP);  // stops here, unless a SIGCONT dropped the stop meanwhile
+  SetMask(SIG_BLOCK, SIGTSTP);
+  ::sigaction(SIGTSTP, &kept, nullptr);
+  RawMode::EnterAgain();
+  g_redraw = 1;
+  errno = saved_errno;
 }
 
 bool RedrawDue() {

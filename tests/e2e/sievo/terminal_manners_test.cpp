@@ -25,6 +25,7 @@ constexpr const char* kPressAnyKey = "...press any key to continue...";
 constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
 constexpr const char* kTitle = "SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility";
 constexpr const char* kModesMarker = "==TERMINAL MODES==";
+constexpr const char* kStoppedEnd = "==MODES WHILE STOPPED SHOWN==";
 
 class SievoTerminal : public InWorkFolder<testing::Test> {
  protected:
@@ -84,8 +85,8 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   // shell shows the modes, then continues it in the foreground.
   PtySession session;
   ASSERT_TRUE(session.StartShell("set -m; '" + kSievo + "'; status=$?; echo; echo '" +
-                                     kModesMarker + "'; stty -a; fg; echo; echo '" + kModesMarker +
-                                     "'; stty -a",
+                                     kModesMarker + "'; stty -a; echo '" + kStoppedEnd +
+                                     "'; fg; echo; echo '" + kModesMarker + "'; stty -a",
                                  folder_.Path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   session.WaitForQuiet();
@@ -93,8 +94,9 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   ASSERT_GT(job, 0);
   ASSERT_EQ(::kill(-job, SIGTSTP), 0);
 
-  ASSERT_TRUE(session.WaitForText(kModesMarker)) << session.Screen().Dump();
-  session.WaitForQuiet();
+  // Read in the output stream: the redraw after "fg" may wipe it from the
+  // screen before the test looks.
+  ASSERT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
   for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
     EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
   }
@@ -116,6 +118,139 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
             session.Output().rfind(kModesMarker));  // stopped once, not at Ctrl-Z
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
+}
+
+// The state letter of /proc/PID/stat: 'T' for a stopped process.
+char ProcessState(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// True once `pid` is stopped (`stopped`) or not, within `timeout_ms`.
+bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if ((ProcessState(pid) == 'T') == stopped) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    ::usleep(200);
+  }
+}
+
+// Waits `microseconds` without sleeping, so that the gap is that short.
+void BusyWait(int microseconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// Where sievo is when the stops come: waiting for a key, or converting an
+// export that keeps it waiting (a pipe), where it is at work, not in a wait
+// of the terminal end.
+enum class Phase { kWaitingForAKey, kConverting };
+
+// A stop and a continue sent close together (15 to 200 us apart), `trials`
+// times: sievo is never left stopped, and afterwards it still goes on and
+// gives the modes back.
+void StopAndContinueCloseTogether(const std::string& folder, int trials, bool output_paused,
+                                  Phase phase) {
+  int pipe = -1;
+  if (phase == Phase::kConverting) {
+    ASSERT_EQ(::mkfifo((folder + "/WORKFILE.TXT").c_str(), 0644), 0);
+    pipe = ::open((folder + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+  }
+  PtySession session;
+  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder));
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+  if (phase == Phase::kConverting) {
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(" ");
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    ASSERT_TRUE(asked) << session.Screen().Dump();
+    session.Send("\r");
+    ASSERT_TRUE(session.WaitForText("Import File to be Created"));
+    session.Send("\r");
+    const std::string record = "REC,\"Stew\",\"4\"\r\n";
+    ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+    ASSERT_TRUE(session.WaitForText("Processing: Stew")) << session.Screen().Dump();
+  }
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_GT(job, 0);
+  ASSERT_NE(job, session.Pid());
+  for (int trial = 0; trial < trials; ++trial) {
+    const int gap = 15 + (trial * 37) % 186;
+    if (output_paused) {
+      ASSERT_TRUE(session.PauseOutput(true));
+    }
+    ASSERT_EQ(::kill(job, SIGTSTP), 0);
+    BusyWait(gap);
+    ASSERT_EQ(::kill(job, SIGCONT), 0);
+    ASSERT_TRUE(BecomesStopped(job, false, 2000))
+        << "left stopped: trial " << trial << ", " << gap << " us apart\n"
+        << ReadFile("/proc/" + std::to_string(job) + "/status") << ReadFile("/proc/" + std::to_string(job) + "/wchan") << "\n" << ReadFile("/proc/" + std::to_string(job) + "/syscall");
+    if (output_paused) {
+      ASSERT_TRUE(session.PauseOutput(false));
+    }
+    session.WaitForQuiet(5, 100);
+  }
+  if (phase == Phase::kConverting) {
+    ::close(pipe);  // the export ends: sievo completes
+    EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("Conversion complete.")) << session.Screen().Dump();
+  } else {
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(" ");
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    ASSERT_TRUE(asked) << session.Screen().Dump();
+    session.Send("\x1B");
+    EXPECT_EQ(session.WaitForExit(), 1);
+  }
+  ExpectModesAsBefore(session);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostAtAKeyWait) {
+  StopAndContinueCloseTogether(folder_.Path(), 200, false, Phase::kWaitingForAKey);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostWhileConverting) {
+  StopAndContinueCloseTogether(folder_.Path(), 200, false, Phase::kConverting);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostWhileTheOutputIsPaused) {
+  StopAndContinueCloseTogether(folder_.Path(), 20, true, Phase::kWaitingForAKey);
+  WorkFolder converting("sievo_paused_converting");
+  StopAndContinueCloseTogether(converting.Path(), 20, true, Phase::kConverting);
+}
+
+TEST_F(SievoTerminal, StopIsActedOnWhileTheTerminalTakesNoOutput) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_NE(job, session.Pid());
+  ASSERT_TRUE(session.PauseOutput(true));
+  session.Send("\x1B[1;5C" + std::string(8, 'x'));  // a frame that cannot go out
+  ::usleep(100 * 1000);
+  ASSERT_EQ(::kill(job, SIGTSTP), 0);
+  EXPECT_TRUE(BecomesStopped(job, true, 1000));
+  ASSERT_EQ(::kill(job, SIGCONT), 0);
+  ASSERT_TRUE(session.PauseOutput(false));
+  EXPECT_TRUE(BecomesStopped(job, false, 1000));
+  // Continued: the whole screen anew, the typed keys taken.
+  ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + "WORKFILE.TXTxxxxxxxx"))
+      << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectModesAsBefore(session);
 }
 
 TEST_F(SievoTerminal, SmallWindowShowsTheNoticeDropsTheKeysAndEscQuits) {
