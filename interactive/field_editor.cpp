@@ -30,12 +30,22 @@ void RewriteText(const Field& field) {
   Console::WriteText(field.text->View());
 }
 
+// A key that changes nothing in a full field: typed text and the plain
+// keys the field ignores (not Enter, Esc, Backspace or an extended key).
+bool DroppedAfterAFullField(int code) {
+  return code != Console::kNoKey && code != KeyCode::kExtended && code != KeyCode::kEnter &&
+         code != KeyCode::kEsc && code != KeyCode::kBackspace;
+}
+
 void Type(Field& field, char character) {
   FieldText& text = *field.text;
   if (field.position > field.max_length) {
     Console::ToneOn(kFullFieldTone);
     Console::Pause(kToneMs);
     Console::ToneOff();
+    // A paste that overruns the field: one tone for the keys already
+    // waiting, not one each; a key the field acts on stops the dropping.
+    while (DroppedAfterAFullField(Console::NextKeyCode())) Console::ReadKeyCode();
     return;
   }
   Console::WriteText(character);

@@ -1,17 +1,22 @@
 #include "interactive/sievo_screens.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "interactive/colours.hpp"
 #include "interactive/file_name_prompts.hpp"
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/screen_layout.hpp"
+#include "shared/cli/stream_console.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
+#include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -65,6 +70,15 @@ constexpr std::string_view kProcessing = "Processing: ";
 constexpr std::string_view kNotATerminal =
     "sievo: standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
     "IMPORTFILE";
+// A terminal that cannot show the screen (TERM unset, or "dumb", as in an
+// editor's shell buffer): the message on standard error, nothing on the
+// terminal.
+constexpr std::string_view kDumbTerminal = "dumb";
+constexpr std::string_view kCannotShowBefore = "sievo: this terminal (";
+constexpr std::string_view kCannotShowAfter =
+    ") cannot show the screen; to convert without a screen: sievo EXPORTFILE IMPORTFILE\n";
+constexpr std::string_view kTermIs = "TERM=";
+constexpr std::string_view kTermUnset = "TERM unset";
 constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
@@ -128,6 +142,39 @@ void BeforeRunErrorReport() {
   Terminal::Stop();
 }
 
+// Esc at the small-window notice ends the program as Esc in a file-name
+// field does.
+void QuitFromSmallWindow() {
+  ClearLowerScreen();
+  std::exit(1);
+}
+
+void WriteToStandardError(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to tell it
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// True when TERM names a terminal that can show the screen; otherwise the
+// message goes to standard error.
+bool TerminalCanShowTheScreen() {
+  const char* term = std::getenv("TERM");
+  std::string_view name = term == nullptr ? std::string_view() : std::string_view(term);
+  if (!name.empty() && name != kDumbTerminal) return true;
+  WriteToStandardError(kCannotShowBefore);
+  if (name.empty()) {
+    WriteToStandardError(kTermUnset);
+  } else {
+    WriteToStandardError(kTermIs);
+    WriteToStandardError(name);
+  }
+  WriteToStandardError(kCannotShowAfter);
+  return false;
+}
+
 }  // namespace
 
 void StartUp() {
@@ -181,8 +228,13 @@ int RunSievoOnConsole() {
   }
   ClearRows(ScreenLayout::kExportHintRow, ScreenLayout::kLastClearedRow);
 
+  // The progress line is drawn at most every kProgressRefreshMs, but at
+  // once when a file keeps sievo waiting (a pipe whose other end is slow);
+  // meanwhile it answers a resize, a stop and the ending signals.
+  SetFileWaitHook(Terminal::WaitForFile);
   OpenFiles();
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
+  SetFileWaitHook(nullptr);
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();
@@ -194,7 +246,9 @@ int RunSievo() {
     StreamConsole::WriteText(kNotATerminal, true);
     return 1;
   }
+  if (!TerminalCanShowTheScreen()) return 1;
   Terminal::Start("SIEVO");
+  Terminal::SetQuitFromNotice(QuitFromSmallWindow);
   SetRunErrorCleanup(BeforeRunErrorReport);
   return RunSievoOnConsole();
 }

@@ -5,7 +5,19 @@
 
 #include <cstddef>
 
-// open(2) with close-on-exec and mode 0666: the descriptor, or -1 with errno set.
+// With a hook set (nullptr: none), the files opened from then on are
+// non-blocking, and a read or a write (`for_writing`) of `fd` that would
+// wait (a pipe whose other end is slow) calls `hook` and tries again: the
+// hook waits a while, at most a moment, for `fd`, and answers meanwhile what
+// the program must answer.  For an interactive program, whose screen should
+// show what it has done so far and which should answer its keys and
+// signals while a file keeps it waiting.  (Waiting for readiness alone
+// would not do: a FIFO whose writer came before its reader never shows its
+// end to poll(2), only to read(2).)
+void SetFileWaitHook(void (*hook)(int fd, bool for_writing));
+
+// open(2) with close-on-exec and mode 0666: the descriptor, or -1 with errno
+// set.  Opening a FIFO waits for its other end, as usual.
 int OpenRetrying(const char* path, int flags);
 
 // One read(2) of up to `size` bytes: the bytes read (0 at the end of the
@@ -13,8 +25,9 @@ int OpenRetrying(const char* path, int flags);
 long ReadRetrying(int fd, char* into, std::size_t size);
 
 // Writes all of `data`.  Returns 0 or errno (ENOSPC when the file takes
-// nothing more).  What it writes to standard output tells the run-time error
-// report whether a line stands unfinished there (NoteStandardOutputEnd).
+// nothing more).  What it writes to standard output tells the
+// run-time error report whether a line stands unfinished there
+// (NoteStandardOutputEnd).
 int WriteAll(int fd, const char* data, std::size_t size);
 
 #endif  // LADLE_SHARED_FILE_CALLS_HPP

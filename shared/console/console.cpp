@@ -133,6 +133,10 @@ bool KeyWaiting() {
   return CheckBreak(g_end->peek_key()) != kNoKey;
 }
 
+int NextKeyCode() {
+  return CheckBreak(g_end->peek_key());
+}
+
 void SetBreakCheck(bool on) {
   g_break_check = on;
   g_end->break_check_changed(on);

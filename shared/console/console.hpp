@@ -105,6 +105,9 @@ void SetAttribute(unsigned char attribute);
 int ReadKeyCode();
 // True when a key waits; takes nothing.
 bool KeyWaiting();
+// The code ReadKeyCode would give next when a key waits, else kNoKey;
+// takes nothing (for a loop that drops the keys already typed ahead).
+int NextKeyCode();
 // On at start: Ctrl-C (Ctrl-Break) ends the program with exit code 255.
 // Off: Ctrl-C reads as key code 3.
 void SetBreakCheck(bool on);

@@ -26,6 +26,10 @@ constexpr int kInsert = 82;
 constexpr int kDelete = 83;
 constexpr int kCtrlLeft = 115;
 constexpr int kCtrlRight = 116;
+// A key or sequence that has no PC key of its own (Home, F1, Alt and a key,
+// a non-ASCII character, a sequence not in the table): it is a key, so it
+// goes on from "press any key", but a field ignores it.
+constexpr int kUnmapped = 255;
 }  // namespace ScanCode
 
 #endif  // LADLE_SHARED_CONSOLE_KEY_CODES_HPP

@@ -17,8 +17,13 @@ void AddExtended(DecodedKeys& keys, int scan_code) {
   Add(keys, scan_code);
 }
 
+void AddUnmapped(DecodedKeys& keys) {
+  AddExtended(keys, ScanCode::kUnmapped);
+}
+
 void StartSequence(KeyDecoder& decoder, KeyDecoder::State state) {
   decoder.state = state;
+  decoder.mouse_bytes = 0;
   decoder.parameters[0] = 0;
   decoder.parameters[1] = 0;
   decoder.parameter_count = 0;
@@ -33,7 +38,9 @@ void DecodeGround(KeyDecoder& decoder, unsigned char byte, DecodedKeys& keys) {
     Add(keys, KeyCode::kBackspace);
   } else if (byte == 13 || byte == 10) {
     Add(keys, KeyCode::kEnter);
-  } else if (byte != 0 && byte < 128) {
+  } else if (byte >= 0xC0) {
+    AddUnmapped(keys);  // a non-ASCII character: its continuation bytes are dropped
+  } else if (byte != 0 && byte < 0x80) {
     Add(keys, byte);
   }
 }
@@ -96,39 +103,41 @@ void LookUpCursorKey(unsigned char final_byte, int modifier, DecodedKeys& keys) 
   }
 }
 
-void LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
-  if (decoder.odd) return;
+// True when the sequence is a key of the table (its codes added).
+bool LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
+  if (decoder.odd) return false;
   if (final_byte >= 'A' && final_byte <= 'D') {
     LookUpCursorKey(final_byte, CursorModifier(decoder), keys);
-    return;
+    return keys.count > 0;
   }
   if ((final_byte == 'c' || final_byte == 'd') && decoder.parameter_count == 0) {
-    AddExtended(keys, final_byte == 'c' ? ScanCode::kCtrlRight : ScanCode::kCtrlLeft);
-    return;
+    // rxvt's Shift-Right and Shift-Left.
+    AddExtended(keys, final_byte == 'c' ? ScanCode::kRight : ScanCode::kLeft);
+    return true;
   }
-  if (final_byte != '~' || decoder.parameter_count == 0) return;
+  if (final_byte != '~' || decoder.parameter_count == 0) return false;
   // "ESC[5;5~" and the like: Ins, Del, PgUp and PgDn whatever the modifier.
-  if (decoder.parameter_count == 2 && decoder.parameters[1] > 16) return;
+  if (decoder.parameter_count == 2 && decoder.parameters[1] > 16) return false;
   switch (decoder.parameters[0]) {
     case 2:
       AddExtended(keys, ScanCode::kInsert);
-      return;
+      return true;
     case 3:
       AddExtended(keys, ScanCode::kDelete);
-      return;
+      return true;
     case 5:
       AddExtended(keys, ScanCode::kPageUp);
-      return;
+      return true;
     case 6:
       AddExtended(keys, ScanCode::kPageDown);
-      return;
+      return true;
     default:
-      return;
+      return false;
   }
 }
 
-void LookUpSs3(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
-  if (decoder.odd) return;
+bool LookUpSs3(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
+  if (decoder.odd) return false;
   if (decoder.parameter_count == 0) {
     if (final_byte == 'c') AddExtended(keys, ScanCode::kCtrlRight);
     if (final_byte == 'd') AddExtended(keys, ScanCode::kCtrlLeft);
@@ -140,6 +149,15 @@ void LookUpSs3(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys&
         decoder.parameter_count == 0 ? 1 : decoder.parameters[decoder.parameter_count - 1];
     LookUpCursorKey(final_byte, modifier == 0 ? 1 : modifier, keys);
   }
+  return keys.count > 0;
+}
+
+// A complete sequence: its key, or one without a PC code.
+void EndSequence(KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
+  bool known = decoder.state == KeyDecoder::kCsi ? LookUpCsi(decoder, final_byte, keys)
+                                                 : LookUpSs3(decoder, final_byte, keys);
+  if (!known) AddUnmapped(keys);
+  decoder.state = KeyDecoder::kGround;
 }
 
 }  // namespace
@@ -159,12 +177,11 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
         StartSequence(decoder, KeyDecoder::kCsi);
       } else if (byte == 'O') {
         StartSequence(decoder, KeyDecoder::kSs3);
-      } else if (byte >= 0x20 && byte <= 0x7E) {
-        decoder.state = KeyDecoder::kGround;  // Alt and a key: swallowed, never typed
+      } else if (byte == kEscByte) {
+        // ESC ESC: Alt and what follows, or Esc pressed twice (one Esc).
       } else {
-        Add(keys, KeyCode::kEsc);
+        AddUnmapped(keys);  // Alt and a key: a key, never Esc and never typed
         decoder.state = KeyDecoder::kGround;
-        DecodeGround(decoder, byte, keys);
       }
       break;
     case KeyDecoder::kCsi:
@@ -172,17 +189,16 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
       if (byte == '[' && decoder.state == KeyDecoder::kCsi && decoder.parameter_count == 0 &&
           !decoder.odd) {
         decoder.state = KeyDecoder::kCsiBracket;
+      } else if (byte == 'M' && decoder.state == KeyDecoder::kCsi && decoder.parameter_count == 0 &&
+                 !decoder.odd) {
+        decoder.state = KeyDecoder::kMouse;
+        decoder.mouse_bytes = 3;
       } else if (byte >= 0x30 && byte <= 0x3F) {
         TakeParameterByte(decoder, byte);
       } else if (byte >= 0x20 && byte <= 0x2F) {
         decoder.odd = true;  // intermediates: nothing we know has them
       } else if (byte >= 0x40 && byte <= 0x7E) {
-        if (decoder.state == KeyDecoder::kCsi) {
-          LookUpCsi(decoder, byte, keys);
-        } else {
-          LookUpSs3(decoder, byte, keys);
-        }
-        decoder.state = KeyDecoder::kGround;
+        EndSequence(decoder, byte, keys);
       } else {
         decoder.state = KeyDecoder::kGround;  // unfinished: dropped
         DecodeGround(decoder, byte, keys);
@@ -190,7 +206,18 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
       break;
     case KeyDecoder::kCsiBracket:
       decoder.state = KeyDecoder::kGround;  // F1 to F5 of the Linux console
-      if (byte < 0x20 || byte > 0x7E) DecodeGround(decoder, byte, keys);
+      if (byte < 0x20 || byte > 0x7E) {
+        DecodeGround(decoder, byte, keys);
+      } else {
+        AddUnmapped(keys);
+      }
+      break;
+    case KeyDecoder::kMouse:
+      // The button and the two places, each any byte: the report is one key.
+      if (--decoder.mouse_bytes == 0) {
+        AddUnmapped(keys);
+        decoder.state = KeyDecoder::kGround;
+      }
       break;
   }
   return keys;

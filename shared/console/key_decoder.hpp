@@ -4,37 +4,44 @@
 //
 // Plain bytes: 32 to 126 and the control codes give their own code, except
 //   127 and 8 (both Backspace) give 8; 13 and 10 (Enter) give 13; 0 is
-//   dropped (it would read as "extended key").  Bytes 128 to 255 are
-//   dropped: the console's keys are ASCII, so the bytes of a non-ASCII UTF-8
-//   character type nothing.
+//   dropped (it would read as "extended key").  The console's keys are
+//   ASCII: a byte from 192 up (the first byte of a non-ASCII UTF-8
+//   character, or a Latin-1 letter) is one key without a PC code (0 and
+//   kUnmapped), the UTF-8 continuation bytes 128 to 191 are dropped.
 // Escape sequences, split by their grammar first and then looked up:
 //   CSI  = ESC [ parameters (0x30-0x3F) intermediates (0x20-0x2F) final (0x40-0x7E)
 //   SS3  = ESC O parameters final
 //   ESC [ [ x  (the Linux console's F1 to F5)
+//   ESC [ M b x y  (an X10 mouse report: three bytes of any value after M)
 // Known ones give 0 and a scan code:
 //   Up     ESC[A  ESC OA        Down      ESC[B  ESC OB
-//   Right  ESC[C  ESC OC        Left      ESC[D  ESC OD
+//   Right  ESC[C  ESC OC  ESC[c (rxvt Shift)     Left  ESC[D  ESC OD  ESC[d
 //   PgUp   ESC[5~               PgDn      ESC[6~
 //   Ins    ESC[2~               Del       ESC[3~
-//   Ctrl-Right  ESC[1;5C  ESC[5C  ESC O5C  ESC Oc  ESC[c   (rxvt forms last)
-//   Ctrl-Left   ESC[1;5D  ESC[5D  ESC O5D  ESC Od  ESC[d
+//   Ctrl-Right  ESC[1;5C  ESC[5C  ESC O5C  ESC Oc   (rxvt form last)
+//   Ctrl-Left   ESC[1;5D  ESC[5D  ESC O5D  ESC Od
 //   Enter  ESC OM (keypad Enter in application mode)
 // Modifiers (";2" to ";16": Shift, Alt, Ctrl and their mixes) are accepted
 // on all of them and give the plain key, except that Ctrl on Right and Left
 // gives Ctrl-Right and Ctrl-Left.  Every other complete sequence (Home, End,
-// function keys, private replies) is dropped whole, never typed as text.  A byte that cannot belong
-// to a sequence (a control code, 127, 128 up) ends it unfinished: the sequence is dropped and the
-// byte decoded afresh. ESC itself: ESC followed by a printable byte other than "[", "O" is what
-// terminals send for Alt and that key, and is dropped whole; ESC followed by
-// a control byte (ESC, CR, ...) is Esc (27) and that byte is decoded afresh;
-// ESC followed by kLoneEscapeMs of silence, or by the end of the input, is Esc.  An unfinished
-// sequence is dropped after kUnfinishedSequenceMs of silence or at the end of the input.
+// function keys, a mouse report) is one key without a PC code (0 and
+// kUnmapped), never typed as text.  A byte that cannot belong to a sequence
+// (a control code, 127, 128 up) ends it unfinished: the sequence is dropped
+// and the byte decoded afresh.
+// ESC itself: ESC followed by a byte that starts no sequence (a printable
+// byte other than "[" and "O", a control byte such as CR, TAB or DEL, a
+// non-ASCII character) is what terminals send for Alt and that key: one key
+// without a PC code, never Esc.  ESC ESC and a sequence is the sequence's
+// key with Alt (rxvt's Alt-Left, ESC ESC [ D, is Left).  ESC followed by
+// kLoneEscapeMs of silence (ESC ESC too), or by the end of the input, is Esc.
+// An unfinished sequence is dropped after kUnfinishedSequenceMs of silence
+// or at the end of the input.
 #ifndef LADLE_SHARED_CONSOLE_KEY_DECODER_HPP
 #define LADLE_SHARED_CONSOLE_KEY_DECODER_HPP
 
 namespace Console {
 
-constexpr int kLoneEscapeMs = 50;
+constexpr int kLoneEscapeMs = 100;
 constexpr int kUnfinishedSequenceMs = 500;
 
 // Key codes that came out of one step; an extended key is two codes (0 and
@@ -45,10 +52,11 @@ struct DecodedKeys {
 };
 
 struct KeyDecoder {
-  enum State { kGround, kEscape, kCsi, kCsiBracket, kSs3 } state;
+  enum State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kMouse } state;
   int parameters[2];    // the first two numeric parameters
   int parameter_count;  // how many parameters were started
   bool odd;             // a private marker, intermediate or third parameter
+  int mouse_bytes;      // the bytes of a mouse report still to come
 };
 
 void ResetKeyDecoder(KeyDecoder& decoder);

@@ -1,16 +1,23 @@
 #include "shared/console/raw_mode.hpp"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "shared/console/clock.hpp"
+#include "shared/console/terminal_output.hpp"
 
 namespace RawMode {
 namespace {
 
 constexpr int kInputFd = 0;
-constexpr int kOutputFd = 1;
+// The restore from a signal handler waits at most this long for a terminal
+// that takes no output.
+constexpr int kHurriedWriteMs = 200;
 
 termios g_saved_modes;
 termios g_raw_modes;
@@ -22,14 +29,25 @@ volatile sig_atomic_t g_raw = 0;    // the terminal is in raw mode now
 char g_move[sizeof(Console::LeavingMove::bytes)];
 volatile sig_atomic_t g_move_length = 0;
 
-void WriteOut(const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(kOutputFd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal went away
-    data += n;
-    size -= static_cast<std::size_t>(n);
+void WriteOut(const char* data, std::size_t size, int limit_ms) {
+  TerminalOutput::WriteWithin(data, size, limit_ms);
+}
+
+// Waits until the terminal has sent what it holds, at most `limit_ms`.
+void DrainWithin(int limit_ms) {
+  long long until = Console::SteadyMilliseconds() + limit_ms;
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(TerminalOutput::Descriptor(), TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    if (Console::SteadyMilliseconds() >= until) return;
+    timespec nap = {0, 5 * 1000 * 1000};
+    ::nanosleep(&nap, nullptr);
   }
+}
+
+// Keys typed into the program never reach the shell.
+void DiscardUnreadInput() {
+  if (g_known) ::tcflush(kInputFd, TCIFLUSH);
 }
 
 }  // namespace
@@ -46,18 +64,24 @@ void Enter() {
   if (::tcsetattr(kInputFd, TCSADRAIN, &g_raw_modes) == 0) g_raw = 1;
 }
 
-void Leave() {
-  if (g_raw) ::tcsetattr(kInputFd, TCSADRAIN, &g_saved_modes);
+void Leave(int limit_ms) {
+  if (g_raw) {
+    DrainWithin(limit_ms);
+    ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
+  }
+  DiscardUnreadInput();
   g_raw = 0;
   g_known = 0;
   g_move_length = 0;
 }
 
-void RestoreNow() {
+void RestoreNow(Restore restore) {
   int saved_errno = errno;
-  WriteOut(Console::Escape::kRestoreModes.data(), Console::Escape::kRestoreModes.size());
-  WriteOut(g_move, static_cast<std::size_t>(g_move_length));
+  WriteOut(Console::Escape::kRestoreModes.data(), Console::Escape::kRestoreModes.size(),
+           kHurriedWriteMs);
+  WriteOut(g_move, static_cast<std::size_t>(g_move_length), kHurriedWriteMs);
   if (g_raw) ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
+  if (restore == Restore::kForTheEnd) DiscardUnreadInput();
   g_raw = 0;
   errno = saved_errno;
 }
@@ -75,8 +99,8 @@ void KeepLeavingMove(const Console::LeavingMove& move) {
   g_move_length = static_cast<sig_atomic_t>(n);
 }
 
-void WriteLeavingMove() {
-  WriteOut(g_move, static_cast<std::size_t>(g_move_length));
+void WriteLeavingMove(int limit_ms) {
+  WriteOut(g_move, static_cast<std::size_t>(g_move_length), limit_ms);
 }
 
 }  // namespace RawMode

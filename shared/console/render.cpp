@@ -98,6 +98,7 @@ void BlankPicture(Picture& shown, int columns, int rows) {
   shown.valid = true;
   shown.columns = columns;
   shown.rows = rows;
+  shown.rows_left_out = 0;
 }
 
 void StartFullFrame(Frame& frame) {
@@ -108,31 +109,81 @@ void StartFullFrame(Frame& frame) {
   Append(frame, kClearAll);
 }
 
-// The notice alone on a cleared terminal, centred and cut to its width; the
-// picture holds it too, so that leaving knows where the text ends.
+// The smallest terminal that shows the screen: 80x24 shows rows 2 to 25.
+constexpr int kLeastRows = kRows - 1;
+
+// How many rows at the top of the screen a terminal of `rows` leaves out:
+// one of 24 rows leaves out row 1, which the programs keep blank.
+int RowsLeftOut(int rows) {
+  return rows == kLeastRows ? 1 : 0;
+}
+
+// The notice's text cut into lines of at most `width` characters at its
+// blanks (a word longer than a line is cut where the line ends).
+struct NoticeLines {
+  int count;
+  std::size_t start[kRows];
+  std::size_t length[kRows];
+};
+
+void WrapNotice(const char* text, std::size_t length, std::size_t width, int max_lines,
+                NoticeLines& lines) {
+  lines.count = 0;
+  std::size_t at = 0;
+  while (at < length && lines.count < max_lines) {
+    while (at < length && text[at] == ' ') ++at;
+    if (at >= length) break;
+    std::size_t end = at + width < length ? at + width : length;
+    if (end < length && text[end] != ' ') {
+      std::size_t blank = end;
+      while (blank > at && text[blank] != ' ') --blank;
+      if (blank > at) end = blank;
+    }
+    std::size_t trimmed = end;
+    while (trimmed > at && text[trimmed - 1] == ' ') --trimmed;
+    lines.start[lines.count] = at;
+    lines.length[lines.count] = trimmed - at;
+    ++lines.count;
+    at = end;
+  }
+}
+
+// The notice alone on a cleared terminal, wrapped to its width and centred;
+// the picture holds it too, so that leaving knows where the text ends.
 void RenderNotice(const TerminalView& view, int columns, int rows, Picture& shown, Frame& frame) {
   if (shown.valid && shown.notice && shown.columns == columns && shown.rows == rows) return;
-  char text[kColumns + 1];
+  char text[2 * kColumns];
   std::size_t length = SmallWindowNotice(view.program_name, columns, rows, text, sizeof text);
-  if (length > static_cast<std::size_t>(columns)) length = static_cast<std::size_t>(columns);
-  const int row = (rows + 1) / 2;
-  const int column = (columns - static_cast<int>(length)) / 2 + 1;
+  NoticeLines lines;
+  const int width = Smaller(columns, kColumns);
+  WrapNotice(text, length, static_cast<std::size_t>(width), Smaller(rows, kRows), lines);
   StartFullFrame(frame);
   BlankPicture(shown, columns, rows);
   shown.notice = true;
-  AppendMove(frame, row, column);
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    AppendGlyph(frame, view.glyphs, c);
-    // On a terminal wider than the screen the notice may stand right of
-    // column 80: its row still counts as one that shows text.
-    shown.glyph[row - 1][Smaller(column - 1 + static_cast<int>(i), kColumns - 1)] = c;
+  shown.rows_left_out = 0;
+  const int first_row = (rows - lines.count) / 2 + 1;
+  int cursor_row = first_row;
+  int cursor_column = 1;
+  for (int line = 0; line < lines.count; ++line) {
+    const int row = first_row + line;
+    const int line_length = static_cast<int>(lines.length[line]);
+    const int column = (columns - line_length) / 2 + 1;
+    AppendMove(frame, row, column);
+    for (int i = 0; i < line_length; ++i) {
+      std::size_t at = lines.start[line] + static_cast<std::size_t>(i);
+      unsigned char c = static_cast<unsigned char>(text[at]);
+      AppendGlyph(frame, view.glyphs, c);
+      // On a terminal wider or taller than the screen the notice may stand
+      // outside the 80x25 cells: its row still counts as one that shows text.
+      shown.glyph[Smaller(row, kRows) - 1][Smaller(column - 1 + i, kColumns - 1)] = c;
+    }
+    cursor_row = row;
+    cursor_column = Smaller(column + line_length, columns);
   }
-  const int cursor_column = Smaller(column + static_cast<int>(length), columns);
   Append(frame, kWrapOn);
-  AppendMove(frame, row, cursor_column);
+  AppendMove(frame, cursor_row, cursor_column);
   Append(frame, kShowCursor);
-  shown.cursor_row = row;
+  shown.cursor_row = cursor_row;
   shown.cursor_column = cursor_column;
 }
 
@@ -163,12 +214,12 @@ std::size_t SmallWindowNotice(std::string_view program_name, int columns, int ro
   AppendText(out, capacity, length, " needs a window of at least ");
   AppendDecimal(out, capacity, length, kColumns);
   AppendText(out, capacity, length, "x");
-  AppendDecimal(out, capacity, length, kRows);
+  AppendDecimal(out, capacity, length, kLeastRows);
   AppendText(out, capacity, length, " (this one is ");
   AppendDecimal(out, capacity, length, columns);
   AppendText(out, capacity, length, "x");
   AppendDecimal(out, capacity, length, rows);
-  AppendText(out, capacity, length, ").");
+  AppendText(out, capacity, length, "). Enlarge it, or press Esc to quit.");
   return length;
 }
 
@@ -186,15 +237,18 @@ void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Pict
   const int rows = view.rows > 0 ? view.rows : kRows;
   // The terminal keeps what it had until the program draws something.
   if (!screen.touched && !shown.valid) return;
-  if (!view.program_name.empty() && (columns < kColumns || rows < kRows)) {
+  if (!view.program_name.empty() && (columns < kColumns || rows < kLeastRows)) {
     RenderNotice(view, columns, rows, shown, frame);
     return;
   }
 
+  // Screen rows left_out + 1 to last_row show on terminal rows 1 on.
+  const int left_out = RowsLeftOut(rows);
   const int visible_columns = Smaller(columns, kColumns);
-  const int visible_rows = Smaller(rows, kRows);
+  const int last_row = Smaller(rows + left_out, kRows);
   const int cursor_column = Smaller(screen.column, visible_columns);
-  const int cursor_row = Smaller(screen.row, visible_rows);
+  const int cursor_row =
+      Smaller(screen.row, last_row) - left_out < 1 ? 1 : Smaller(screen.row, last_row) - left_out;
   const bool full = !shown.valid || shown.notice || shown.columns != columns || shown.rows != rows;
 
   bool drawing = false;
@@ -211,9 +265,11 @@ void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Pict
     at_known = true;
     BlankPicture(shown, columns, rows);
     shown.notice = false;
+    shown.rows_left_out = left_out;
   }
 
-  for (int row = 1; row <= visible_rows; ++row) {
+  for (int row = left_out + 1; row <= last_row; ++row) {
+    const int terminal_row = row - left_out;
     for (int column = 1; column <= visible_columns; ++column) {
       const Cell& cell = screen.cells[row - 1][column - 1];
       const unsigned short look = LookOf(cell);
@@ -225,7 +281,9 @@ void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Pict
         Append(frame, kWrapOff);
         drawing = true;
       }
-      if (!at_known || at_row != row || at_column != column) AppendMove(frame, row, column);
+      if (!at_known || at_row != terminal_row || at_column != column) {
+        AppendMove(frame, terminal_row, column);
+      }
       if (look != look_now) {
         AppendLook(frame, look);
         look_now = look;
@@ -233,7 +291,7 @@ void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Pict
       AppendGlyph(frame, view.glyphs, cell.character);
       glyph_shown = cell.character;
       look_shown = look;
-      at_row = row;
+      at_row = terminal_row;
       at_column = column + 1;
       at_known = column < columns;  // in the terminal's last column the cursor stays put
     }
@@ -254,10 +312,12 @@ void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Pict
 void RenderLeavingMove(const Picture& shown, LeavingMove& move) {
   move.length = 0;
   if (!shown.valid) return;
+  // In terminal rows: screen row r shows on row r - rows_left_out.
+  const int left_out = shown.rows_left_out;
   int last_text_row = 0;
-  for (int r = 1; r <= Smaller(shown.rows, kRows); ++r) {
+  for (int r = left_out + 1; r <= Smaller(shown.rows + left_out, kRows); ++r) {
     for (int c = 1; c <= Smaller(shown.columns, kColumns); ++c) {
-      if (!ShowsBlank(shown.glyph[r - 1][c - 1])) last_text_row = r;
+      if (!ShowsBlank(shown.glyph[r - 1][c - 1])) last_text_row = r - left_out;
     }
   }
   int row = last_text_row + 1;

@@ -65,6 +65,7 @@ struct Picture {
   bool valid;   // false: unknown, the next frame clears the terminal and draws all
   bool notice;  // the terminal shows the small-window notice, not the screen
   int columns, rows;
+  int rows_left_out;  // screen rows above the terminal's first row (1 on 24 rows)
   int cursor_column, cursor_row;
   unsigned char glyph[kRows][kColumns];
   unsigned short look[kRows][kColumns];  // attribute, or 0x100 for defaults
@@ -85,7 +86,7 @@ void ForgetPicture(Picture& shown);
 struct TerminalView {
   int columns, rows;  // 0 for unknown: 80x25
   GlyphSet glyphs;
-  // Not empty: a terminal smaller than 80x25 shows the small-window notice
+  // Not empty: a terminal smaller than 80x24 shows the small-window notice
   // naming this program instead of the screen.  Empty: it shows the top
   // left part of the screen.
   std::string_view program_name;
@@ -95,18 +96,22 @@ struct TerminalView {
 // `screen`, ringing the bell first when `bell`, and updates `shown`.  An
 // empty frame means nothing to send.
 //
-// A terminal smaller than 80x25 shows the small-window notice (or the top
-// left part of the screen, the cursor clipped into it); a change of size
-// redraws everything.  Only cells that changed are sent; nothing at all
-// before the screen is first touched.
+// A terminal of 24 rows shows screen rows 2 to 25 on its rows 1 to 24 (row
+// 1, which the programs keep blank, is left out; the cursor goes with the
+// text).  A terminal smaller than 80x24 shows the small-window notice (or
+// the top left part of the screen, the cursor clipped into it; with 24 rows
+// rows 2 on); a change of size redraws everything.  Only cells that changed are sent; nothing at
+// all before the screen is first touched.
 void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Picture& shown,
                  Frame& frame);
 // The same for a UTF-8 terminal of `columns` x `rows` that clips.
 void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
                  Frame& frame);
 
-// The small-window notice: "NAME needs a window of at least 80x25 (this one
-// is 60x20)." into `out`, cut at `capacity`; gives its length.
+// The small-window notice: "NAME needs a window of at least 80x24 (this one
+// is 60x20). Enlarge it, or press Esc to quit." into `out`, cut at
+// `capacity`; gives its length.  The frame wraps it at its blanks to the
+// window's width and centres it.
 std::size_t SmallWindowNotice(std::string_view program_name, int columns, int rows, char* out,
                               std::size_t capacity);
 

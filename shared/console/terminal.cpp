@@ -5,10 +5,10 @@
 
 #include "shared/console/terminal.hpp"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +21,7 @@
 #include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
 #include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_output.hpp"
 #include "shared/console/terminal_signals.hpp"
 #include "shared/run_error.hpp"
 
@@ -33,6 +34,12 @@ namespace {
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
 constexpr int kReadChunk = 256;
+// The way out waits at most this long in all for a terminal that takes no
+// output, so that an ending signal ends the program within a second.
+constexpr int kWayOutMs = 400;
+// Inside a wait a stop from outside waits blocked (terminal_signals.hpp);
+// the wait looks for it at least this often.
+constexpr int kStopCheckMs = 50;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
               "at most 2 key codes a byte: fits the queue");
 
@@ -49,6 +56,8 @@ Console::KeyDecoder g_decoder;
 Console::KeyQueue g_keys;
 bool g_input_ended = false;
 long long g_last_byte_ms = 0;
+void (*g_quit_from_notice)() = nullptr;
+long long g_way_out_until = 0;  // on the way out: no write waits past this (0: none)
 
 // Shared with the signal handler.
 volatile sig_atomic_t g_waiting = 0;         // inside a wait: signals are left to it
@@ -60,23 +69,53 @@ volatile sig_atomic_t g_resized = 0;         // SIGWINCH
 // ---------------------------------------------------------------------------
 // Output
 
-void WriteAll(const char* data, std::size_t size) {
-  int stalls = 0;
+// Milliseconds left on the way out (at least 0).
+int WayOutLeft() {
+  long long left = g_way_out_until - Console::SteadyMilliseconds();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Writes a frame with the handled signals blocked; while the terminal takes
+// nothing it waits with `wait_mask` (the signals let through and only
+// noted).  False when the frame was cut short: an ending signal to act on, a
+// redraw due after a continue, the terminal gone, or the time of the way
+// out up.
+bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
   while (size > 0) {
-    ssize_t n = ::write(kOutputFd, data, size);
+    long n = TerminalOutput::WriteSome(data, size);
+    if (n < 0) return false;
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ++stalls < 100) {
-      timespec nap = {0, 10 * 1000 * 1000};
-      ::nanosleep(&nap, nullptr);
-      continue;
+    if (g_pending_signal || TerminalSignals::RedrawDue()) return false;
+    int timeout_ms = -1;
+    if (g_way_out_until != 0) {
+      timeout_ms = WayOutLeft();
+      if (timeout_ms == 0) return false;
     }
-    return;  // the terminal went away: nothing more to show
+    const int fd = TerminalOutput::Descriptor();
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(fd, &writable);
+    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
+    g_waiting = 1;
+    ::pselect(fd + 1, nullptr, &writable, nullptr, &limit, &wait_mask);
+    g_waiting = 0;
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
   }
+  return true;
+}
+
+// The mask a wait lets the signals through with: `outside` but SIGTSTP,
+// which waits blocked until the wait takes it.
+sigset_t WaitMask(const sigset_t& outside) {
+  sigset_t mask = outside;
+  sigaddset(&mask, SIGTSTP);
+  return mask;
 }
 
 void TerminalSize(int& columns, int& rows) {
@@ -94,35 +133,49 @@ void TerminalSize(int& columns, int& rows) {
 // top left part of the screen for the last frame.
 enum class Fit { kNoticeWhenSmall, kClip };
 
+bool ShowingNotice() {
+  return g_picture.valid && g_picture.notice;
+}
+
 // One refresh: one write.  The handled signals wait until it is out, so that
-// their restore never lands in the middle of a sequence.
+// their restore never lands in the middle of a sequence, except while the
+// terminal takes no output: then they are let through (and noted), and a
+// frame cut short by one leaves what the terminal shows unknown.  A stop
+// and continue meanwhile draws everything anew at once.
 void ShowFitted(const Console::Screen& screen, Fit fit) {
   if (!g_started) return;
-  if (TerminalSignals::TakeRedraw()) Console::ForgetPicture(g_picture);
-  Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
-  TerminalSize(view.columns, view.rows);
-  if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
-  Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
-  g_bell = false;
-  if (g_frame.length == 0) return;
-  Console::LeavingMove leaving;
-  Console::RenderLeavingMove(g_picture, leaving);
-  sigset_t block = TerminalSignals::Handled();
-  sigset_t old;
-  sigprocmask(SIG_BLOCK, &block, &old);
-  WriteAll(g_frame.bytes, g_frame.length);
-  RawMode::KeepLeavingMove(leaving);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (TerminalSignals::TakeRedraw()) Console::ForgetPicture(g_picture);
+    const bool notice_before = ShowingNotice();
+    Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
+    TerminalSize(view.columns, view.rows);
+    if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
+    Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
+    g_bell = false;
+    // Keys typed for a screen the user no longer sees are dropped.
+    if (ShowingNotice() && !notice_before) Console::ClearKeys(g_keys);
+    if (g_frame.length == 0) return;
+    Console::LeavingMove leaving;
+    Console::RenderLeavingMove(g_picture, leaving);
+    sigset_t block = TerminalSignals::Handled();
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &block, &old);
+    const bool whole = WriteFrame(g_frame.bytes, g_frame.length, WaitMask(old));
+    if (whole) RawMode::KeepLeavingMove(leaving);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (whole) return;
+    Console::ForgetPicture(g_picture);
+    if (!TerminalSignals::RedrawDue() || g_pending_signal) return;
+  }
 }
 
+void ActOnEndingSignal();
+
+// A stop from outside is taken at every refresh too (the program at work).
 void Show(const Console::Screen& screen) {
+  if (g_way_out_until == 0 && TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
   ShowFitted(screen, Fit::kNoticeWhenSmall);
-}
-
-// True while the terminal shows the small-window notice: the keys typed
-// meanwhile wait in the queue.
-bool HoldingKeys() {
-  return g_picture.valid && g_picture.notice && !g_input_ended;
+  if (g_way_out_until == 0) ActOnEndingSignal();
 }
 
 // ---------------------------------------------------------------------------
@@ -156,7 +209,7 @@ enum class EndingFrom { kProgram, kSignalHandler };
 
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
   if (from == EndingFrom::kSignalHandler) {
-    RawMode::RestoreNow();
+    RawMode::RestoreNow(RawMode::Restore::kForTheEnd);
   } else {
     Stop();
   }
@@ -205,6 +258,15 @@ void RemoveSignalHandlers() {
 // ---------------------------------------------------------------------------
 // Keys
 
+// An ending signal noted during a wait ends the program by the normal path.
+void ActOnEndingSignal() {
+  int sig = g_pending_signal;
+  if (sig != 0) {
+    g_pending_signal = 0;
+    EndProgram(EndingOf(sig), EndingFrom::kProgram);
+  }
+}
+
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
   if (g_resized || TerminalSignals::RedrawDue()) {
@@ -215,37 +277,37 @@ void TakeSignals() {
     g_break_key = 0;
     Console::PushKey(g_keys, KeyCode::kCtrlC);
   }
-  int sig = g_pending_signal;
-  if (sig != 0) {
-    g_pending_signal = 0;
-    EndProgram(EndingOf(sig), EndingFrom::kProgram);
-  }
+  ActOnEndingSignal();
 }
 
 enum WaitResult { kInputReady, kTimedOut, kInterrupted };
 
 // Waits until standard input has bytes (when `for_input`), `timeout_ms` have
-// passed (-1: no limit) or a signal came.  The check of the signal flags and
-// the wait are one step (pselect), so no signal slips in between.
-WaitResult WaitFor(int timeout_ms, bool for_input) {
+// passed (-1: no limit) or a signal came, but at most kStopCheckMs: then it
+// gives kTimedOut (the caller waits again) after a look for a stop from
+// outside, which waits blocked meanwhile.  The check of the signal flags
+// and the wait are one step (pselect), so no signal slips in between.
+// The same for another file: `fd` readable (or writable, `for_writing`).
+WaitResult WaitFor(int timeout_ms, bool for_input, int fd = kInputFd, bool for_writing = false) {
   sigset_t block = TerminalSignals::Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
   if (!g_resized && !TerminalSignals::RedrawDue() && !g_break_key && !g_pending_signal) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    if (for_input) FD_SET(kInputFd, &readable);
-    timespec limit{};
-    if (timeout_ms >= 0) {
-      limit.tv_sec = timeout_ms / 1000;
-      limit.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
-    }
+    fd_set ready;
+    FD_ZERO(&ready);
+    if (for_input) FD_SET(fd, &ready);
+    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
+    sigset_t wait_mask = WaitMask(old);
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
     g_waiting = 1;
-    int n = ::pselect(for_input ? kInputFd + 1 : 0, for_input ? &readable : nullptr, nullptr,
-                      nullptr, timeout_ms >= 0 ? &limit : nullptr, &old);
+    fd_set* readable = for_input && !for_writing ? &ready : nullptr;
+    fd_set* writable = for_input && for_writing ? &ready : nullptr;
+    int n = ::pselect(for_input ? fd + 1 : 0, readable, writable, nullptr, &limit, &wait_mask);
     int error = errno;
     g_waiting = 0;
+    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
     if (n > 0) {
       result = kInputReady;
     } else if (n == 0) {
@@ -278,30 +340,64 @@ void ReadInput() {
   }
 }
 
-// Settles a lone ESC or an unfinished sequence whose time is up; gives how
-// long the decoder may still wait (-1: it holds nothing).
-int SettleSilence() {
-  int limit = Console::KeyWaitLimit(g_decoder);
-  if (limit < 0) return -1;
-  long long silence = Console::SteadyMilliseconds() - g_last_byte_ms;
-  if (silence >= limit) {
-    Console::PushKeys(g_keys, Console::KeySilence(g_decoder, static_cast<int>(silence)));
-    return -1;
-  }
-  return limit - static_cast<int>(silence);
-}
-
 // Room in the queue for what one read may bring.
 bool QueueHasRoom() {
   return Console::kKeyQueueSize - g_keys.count >= 2 * kReadChunk;
 }
 
+// True when standard input has bytes that were not read yet.
+bool InputWaiting() {
+  pollfd input{kInputFd, POLLIN, 0};
+  return ::poll(&input, 1, 0) > 0;
+}
+
+// Settles a lone ESC or an unfinished sequence whose time is up; gives how
+// long the decoder may still wait (-1: it holds nothing).  The time counts
+// from the read that brought the last byte, and it is never up while more
+// bytes wait unread (the program was busy meanwhile): they are read first.
+int SettleSilence() {
+  for (;;) {
+    int limit = Console::KeyWaitLimit(g_decoder);
+    if (limit < 0) return -1;
+    long long silence = Console::SteadyMilliseconds() - g_last_byte_ms;
+    if (silence < limit) return limit - static_cast<int>(silence);
+    if (g_input_ended || !QueueHasRoom() || !InputWaiting()) {
+      Console::PushKeys(g_keys, Console::KeySilence(g_decoder, static_cast<int>(silence)));
+      return -1;
+    }
+    ReadInput();
+  }
+}
+
+// Esc typed while the small-window notice shows ends the program as Esc at
+// a prompt does; every other key is dropped.
+[[noreturn]] void QuitFromNotice() {
+  Console::ClearKeys(g_keys);
+  if (g_quit_from_notice != nullptr) g_quit_from_notice();
+  EndProgram(ByExitCode(1), EndingFrom::kProgram);
+}
+
+void TakeKeysUnderNotice() {
+  if (g_input_ended) return;  // a script that ended reads Esc, notice or not
+  while (Console::HasKeys(g_keys)) {
+    int code = Console::PopKey(g_keys);
+    if (code == KeyCode::kExtended) {
+      if (Console::HasKeys(g_keys)) Console::PopKey(g_keys);
+    } else if (code == KeyCode::kEsc) {
+      QuitFromNotice();
+    } else if (code == KeyCode::kCtrlC && g_break_check) {
+      EndProgram(ByExitCode(Console::kBreakExitCode), EndingFrom::kProgram);
+    }
+  }
+}
+
 int WaitKey() {
   for (;;) {
-    if (Console::HasKeys(g_keys) && !HoldingKeys()) return Console::PopKey(g_keys);
+    if (ShowingNotice()) TakeKeysUnderNotice();
+    if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
     if (g_input_ended) return KeyCode::kEsc;
     int timeout = SettleSilence();
-    if (Console::HasKeys(g_keys) && !HoldingKeys()) continue;
+    if (Console::HasKeys(g_keys)) continue;
     bool read = QueueHasRoom();
     if (WaitFor(read ? timeout : -1, read) == kInputReady) ReadInput();
   }
@@ -313,7 +409,7 @@ int PeekKey() {
     ReadInput();
   }
   if (!Console::HasKeys(g_keys) && !g_input_ended) SettleSilence();
-  if (HoldingKeys()) return Console::kNoKey;
+  if (ShowingNotice()) TakeKeysUnderNotice();
   return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
 }
 
@@ -361,6 +457,8 @@ void Start(std::string_view program_name) {
   g_input_ended = false;
   g_bell = false;
   Console::ForgetPicture(g_picture);
+  g_way_out_until = 0;
+  TerminalOutput::Open();
   RawMode::Enter();
   InstallSignalHandlers();
   if (!g_exit_hook_registered) {
@@ -372,14 +470,35 @@ void Start(std::string_view program_name) {
   Console::UseEnd(kTerminalEnd, Console::kStartAttribute);
 }
 
+void WaitForFile(int fd, bool for_writing) {
+  if (!g_started || fd < 0 || fd >= FD_SETSIZE) return;
+  Console::Refresh();
+  WaitFor(-1, true, fd, for_writing);
+}
+
+void SetQuitFromNotice(void (*quit)()) {
+  g_quit_from_notice = quit;
+}
+
 void Stop() {
   if (!g_started) return;
+  g_way_out_until = Console::SteadyMilliseconds() + kWayOutMs;
   ShowFitted(Console::CurrentScreen(), Fit::kClip);
-  RawMode::WriteLeavingMove();
+  RawMode::WriteLeavingMove(WayOutLeft());
   g_started = false;
   Console::DropEnd();
-  RawMode::Leave();
+  RawMode::Leave(WayOutLeft());
   RemoveSignalHandlers();
+  TerminalOutput::Close();
+  g_way_out_until = 0;
+  // An ending signal that came on the way out still ends the program by it.
+  int sig = g_pending_signal;
+  if (sig != 0) {
+    g_pending_signal = 0;
+    Ending ending = EndingOf(sig);
+    if (ending.signal != 0) TerminalSignals::RaiseWithDefaultAction(ending.signal);
+    ::_exit(ending.exit_code);
+  }
 }
 
 }  // namespace Terminal

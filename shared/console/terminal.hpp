@@ -21,8 +21,21 @@
 // SIGXFSZ is not among them (it is ignored).
 //
 // SIGTSTP from outside (kill -TSTP, a job-control shell) gives the terminal
-// its modes back and stops the program; when it is continued (SIGCONT), raw
-// mode again and the whole screen is drawn anew.  Ctrl-Z typed stays a key.
+// its modes back and stops the program; when it is continued, raw mode again
+// and the whole screen is drawn anew.  The stop waits blocked until the
+// terminal end takes it: in every wait (for a key, a pause, a terminal that
+// takes no output, a file of WaitForFile) within kStopCheckMs, and at every
+// refresh.  A SIGCONT that comes before the stop is taken drops it, as the
+// system drops a stop at a continue: a continue is never lost.  Ctrl-Z typed
+// stays a key.
+//
+// The screen's bytes go out through a description of the terminal that
+// never blocks (terminal_output.hpp): while the terminal takes no output
+// (its output paused, a stalled link) the program waits with the signals
+// let through, so every ending signal still ends it, and the way out waits
+// at most kWayOutMs (terminal.cpp) for the terminal before it gives the
+// modes back regardless.  On every way out the input the program did not
+// read is discarded: no key typed into the program reaches the shell.
 //
 // On every way out the cursor is left at column 1 of the row below the last
 // row that shows text (render.hpp, RenderLeavingMove), so the shell's next
@@ -31,21 +44,24 @@
 // The screen is drawn into the terminal's normal screen (no alternate
 // screen), so the last screen stays visible after the program.  Glyphs go out
 // in UTF-8 or, when the locale's character set is not UTF-8, as ASCII
-// stand-ins (terminal_glyphs.hpp).  While the terminal is smaller than 80x25
-// it shows a notice instead, "NAME needs a window of at least 80x25 (this one
-// is 60x20).", and the keys typed meanwhile wait: KeyWaiting is false and a
-// key wait goes on waiting until the terminal is large enough again, then
-// the screen is drawn and the keys are read in the order typed.  The last
-// frame, on the way out, shows the top left part of the screen instead.
-// The size is checked at every refresh, and a resize redraws everything.
-// Only cells that changed are sent, all in one write per refresh; nothing at
-// all is sent before the program first writes, clears or moves the cursor.
-// The frames and their escape sequences are rendered by render.hpp.
+// stand-ins (terminal_glyphs.hpp).  A terminal of 80x24 shows rows 2 to 25
+// of the screen (row 1 is left blank by the programs).  While the terminal
+// is smaller than that it shows a notice instead, "NAME needs a window of
+// at least 80x24 (this one is 60x20). Enlarge it, or press Esc to quit.",
+// wrapped to the window; Esc typed meanwhile ends the program (the hook of
+// SetQuitFromNotice, else exit code 1) and every other key is dropped, so
+// nothing typed blind is acted on once the window is large enough again.
+// The last frame, on the way out, shows the top left part of the screen
+// instead.  The size is checked at every refresh, and a resize redraws
+// everything.  Only cells that changed are sent, all in one write per
+// refresh; nothing at all is sent before the program first writes, clears
+// or moves the cursor.  The frames and their escape sequences are rendered
+// by render.hpp.
 //
 // When standard input is not a terminal, keys are read from it as bytes with
 // the same decoding (a script can drive the program), and once it has ended
 // every ReadKeyCode gives Esc and KeyWaiting is false, so the program cannot
-// hang on a closed input (nor are keys held for a small window any more).
+// hang on a closed input (nor are keys dropped for a small window any more).
 // The screen always goes to standard output as ANSI.
 #ifndef LADLE_SHARED_CONSOLE_TERMINAL_HPP
 #define LADLE_SHARED_CONSOLE_TERMINAL_HPP
@@ -61,6 +77,17 @@ void Start(std::string_view program_name);
 // Draws the last screen, restores the terminal's modes and unplugs the end.
 // Harmless when not started.
 void Stop();
+// Draws the screen, then waits a moment (kStopCheckMs at most) or until `fd`
+// can be read (or, `for_writing`, written), acting meanwhile on what comes
+// as a key wait does: a resize redraws, a stop from outside stops, an ending
+// signal ends the program.  For a program whose files may keep it waiting
+// (a pipe), called again as long as they do.  Returns at once when not
+// started.
+void WaitForFile(int fd, bool for_writing);
+// What Esc typed at the small-window notice does: `quit` is called (it may
+// put the screen in order and end the program itself); when it returns, or
+// when none is set, the program ends with exit code 1.
+void SetQuitFromNotice(void (*quit)());
 
 }  // namespace Terminal
 

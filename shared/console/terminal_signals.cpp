@@ -1,5 +1,7 @@
 #include "shared/console/terminal_signals.hpp"
 
+#include <cerrno>
+
 #include "shared/console/raw_mode.hpp"
 
 namespace TerminalSignals {
@@ -20,6 +22,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSY
 struct sigaction g_old_actions[NSIG];
 
 volatile sig_atomic_t g_redraw = 0;  // continued after a stop: draw everything
+bool g_stop_was_blocked = false;     // SIGTSTP was blocked before Install
 
 // Calls `act` with each signal whose default ends the program.
 template <typename Act>
@@ -59,7 +62,7 @@ sigset_t Handled() {
 namespace {
 
 void OnCrashSignal(int sig) {
-  RawMode::RestoreNow();
+  RawMode::RestoreNow(RawMode::Restore::kForTheEnd);
   ::raise(sig);  // the handler was reset to the default on entry
 }
 
@@ -71,17 +74,11 @@ struct sigaction HandlerAction(void (*handler)(int)) {
   return action;
 }
 
-// SIGTSTP from outside (Ctrl-Z typed is a key: raw mode turns ISIG off).
-// The terminal gets its modes back and the program stops by the signal's
-// default action; when it is continued, raw mode again, the handler again,
-// and the next refresh draws everything (the terminal was used meanwhile).
-void OnStopSignal(int sig) {
-  RawMode::RestoreNow();
-  RaiseWithDefaultAction(sig);  // stops here until SIGCONT
-  struct sigaction action = HandlerAction(OnStopSignal);
-  ::sigaction(sig, &action, nullptr);
-  RawMode::EnterAgain();
-  g_redraw = 1;
+void SetMask(int how, int sig) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(how, &only, nullptr);
 }
 
 // Continued, after our own stop or after a SIGSTOP: the terminal may have
@@ -97,8 +94,13 @@ void Install(void (*on_end)(int)) {
   struct sigaction action = HandlerAction(on_end);
   ForEachEndSignal([&action](int sig) { ::sigaction(sig, &action, &g_old_actions[sig]); });
   ::sigaction(SIGWINCH, &action, &g_old_actions[SIGWINCH]);
-  struct sigaction stop = HandlerAction(OnStopSignal);
-  ::sigaction(SIGTSTP, &stop, &g_old_actions[SIGTSTP]);
+  // A stop from outside waits blocked until the program takes it (StopAsPending).
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stop_only, &before);
+  g_stop_was_blocked = sigismember(&before, SIGTSTP) == 1;
   struct sigaction resume = HandlerAction(OnContinueSignal);
   ::sigaction(SIGCONT, &resume, &g_old_actions[SIGCONT]);
 
@@ -115,8 +117,31 @@ void Install(void (*on_end)(int)) {
 
 void Remove() {
   ForEachEndSignal([](int sig) { ::sigaction(sig, &g_old_actions[sig], nullptr); });
-  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  for (int sig : {SIGWINCH, SIGCONT}) ::sigaction(sig, &g_old_actions[sig], nullptr);
+  // A stop that still waits acts now, with the modes given back.
+  if (!g_stop_was_blocked) SetMask(SIG_UNBLOCK, SIGTSTP);
   for (int sig : kCrashSignals) ::sigaction(sig, &g_old_actions[sig], nullptr);
+}
+
+bool StopPending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+void StopAsPending() {
+  int saved_errno = errno;
+  RawMode::RestoreNow(RawMode::Restore::kForAStop);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGTSTP, &default_action, &kept);
+  SetMask(SIG_UNBLOCK, SIGTSTP);  // stops here, unless a SIGCONT dropped the stop meanwhile
+  SetMask(SIG_BLOCK, SIGTSTP);
+  ::sigaction(SIGTSTP, &kept, nullptr);
+  RawMode::EnterAgain();
+  g_redraw = 1;
+  errno = saved_errno;
 }
 
 bool RedrawDue() {

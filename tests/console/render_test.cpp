@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/console/console.hpp"
 #include "shared/console/cp437.hpp"
@@ -171,7 +172,7 @@ std::string FrameFor(const Console::TerminalView& view, AnsiGrid& grid, Console:
   return bytes;
 }
 
-TEST_F(FrameRender, SmallWindowShowsTheCentredNoticeThenTheScreenAgain) {
+TEST_F(FrameRender, SmallWindowShowsTheWrappedNoticeThenTheScreenAgain) {
   Console::MoveCursor(3, 2);
   Console::WriteText("screen text");
   auto picture = std::make_unique<Console::Picture>();
@@ -179,28 +180,92 @@ TEST_F(FrameRender, SmallWindowShowsTheCentredNoticeThenTheScreenAgain) {
   AnsiGrid grid(60, 20);
   Console::TerminalView view{60, 20, Console::GlyphSet::kUtf8, "SIEVO"};
   FrameFor(view, grid, *picture);
-  const std::string notice = "SIEVO needs a window of at least 80x25 (this one is 60x20).";
-  EXPECT_EQ(grid.TrimmedRow(10), notice);  // 59 characters from column 1 of row 10
+  // Cut at the blanks into lines of at most 60, each centred, the two rows
+  // in the middle of the window.
+  const std::string first = "SIEVO needs a window of at least 80x24 (this one is 60x20).";
+  const std::string second = "Enlarge it, or press Esc to quit.";
+  EXPECT_EQ(grid.RowText(10), first + " ");
+  EXPECT_EQ(grid.RowText(11), std::string(13, ' ') + second + std::string(14, ' '));
   for (int row = 1; row <= 20; ++row) {
-    if (row != 10) {
+    if (row != 10 && row != 11) {
       EXPECT_EQ(grid.TrimmedRow(row), "") << row;
     }
   }
+  EXPECT_EQ(grid.CursorRow(), 11);
+  EXPECT_EQ(grid.CursorColumn(), 14 + static_cast<int>(second.size()));
   EXPECT_EQ(FrameFor(view, grid, *picture), "");  // nothing new while it stands
 
-  // Clipped to a narrower window, centred on a taller one.
-  AnsiGrid narrow(30, 7);
-  FrameFor({30, 7, Console::GlyphSet::kUtf8, "SIEVO"}, narrow, *picture);
-  EXPECT_EQ(narrow.TrimmedRow(4), "SIEVO needs a window of at lea");
+  // A window of 40x10 and one of 20x7: every word whole, nothing cut at the edge.
+  struct Case {
+    int columns, rows;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {40,
+       10,
+       {"SIEVO needs a window of at least 80x24", "(this one is 40x10). Enlarge it, or",
+        "press Esc to quit."}},
+      {20,
+       7,
+       {"SIEVO needs a window", "of at least 80x24", "(this one is 20x7).", "Enlarge it, or press",
+        "Esc to quit."}},
+  };
+  for (const Case& c : cases) {
+    AnsiGrid small(c.columns, c.rows);
+    FrameFor({c.columns, c.rows, Console::GlyphSet::kUtf8, "SIEVO"}, small, *picture);
+    const int first_row = (c.rows - static_cast<int>(c.lines.size())) / 2 + 1;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const int row = first_row + static_cast<int>(i);
+      const int column = (c.columns - static_cast<int>(c.lines[i].size())) / 2 + 1;
+      EXPECT_EQ(small.TrimmedRow(row),
+                std::string(static_cast<std::size_t>(column - 1), ' ') + c.lines[i])
+          << c.columns << "x" << c.rows << " row " << row << "\n"
+          << small.Dump();
+    }
+  }
   AnsiGrid tall(79, 40);
   FrameFor({79, 40, Console::GlyphSet::kUtf8, "SIEVO"}, tall, *picture);
-  EXPECT_EQ(tall.RowText(20).substr(0, 11), std::string(10, ' ') + "S");
+  EXPECT_TRUE(tall.Contains("SIEVO needs a window of at least 80x24 (this one is 79x40). Enlarge"));
 
   // Large enough again: the whole screen, the notice gone.
   AnsiGrid large(80, 25);
   FrameFor({80, 25, Console::GlyphSet::kUtf8, "SIEVO"}, large, *picture);
   EXPECT_EQ(large.TrimmedRow(2), "  screen text");
   EXPECT_FALSE(large.Contains("needs a window"));
+}
+
+TEST_F(FrameRender, TwentyFourRowsShowRowsTwoToTwentyFiveWithTheCursor) {
+  Console::MoveCursor(3, 2);
+  Console::WriteText("second row");
+  Console::MoveCursor(70, 25);
+  Console::WriteText("bottom");
+  Console::MoveCursor(58, 15);
+  auto picture = std::make_unique<Console::Picture>();
+  Console::ForgetPicture(*picture);
+  AnsiGrid grid(80, 24);
+  FrameFor({80, 24, Console::GlyphSet::kUtf8, "SIEVO"}, grid, *picture);
+  EXPECT_FALSE(grid.Contains("needs a window"));
+  EXPECT_EQ(grid.TrimmedRow(1), "  second row");
+  EXPECT_EQ(grid.TrimmedRow(24), std::string(69, ' ') + "bottom");
+  EXPECT_EQ(grid.CursorColumn(), 58);
+  EXPECT_EQ(grid.CursorRow(), 14);
+  // A change goes to its row one higher.
+  Console::MoveCursor(1, 20);
+  Console::WriteText("message");
+  std::string bytes = FrameFor({80, 24, Console::GlyphSet::kUtf8, "SIEVO"}, grid, *picture);
+  EXPECT_NE(bytes.find("\x1B[19;1H"), std::string::npos) << bytes;
+  EXPECT_EQ(grid.TrimmedRow(19), "message");
+  EXPECT_EQ(grid.CursorRow(), 19);
+  // The shell's next line keeps its place relative to the text.
+  Console::LeavingMove move{};
+  Console::RenderLeavingMove(*picture, move);
+  EXPECT_EQ(std::string(move.bytes, move.length), "\x1B[24;1H\r\n");
+  // And 80x25 is as it always was.
+  AnsiGrid full(80, 25);
+  FrameFor({80, 25, Console::GlyphSet::kUtf8, "SIEVO"}, full, *picture);
+  EXPECT_EQ(full.TrimmedRow(2), "  second row");
+  EXPECT_EQ(full.TrimmedRow(20), "message");
+  EXPECT_EQ(full.CursorRow(), 20);
 }
 
 TEST_F(FrameRender, AsciiTerminalIsSentNoByteAbove0x7E) {
@@ -230,6 +295,8 @@ TEST_F(FrameRender, LeavingPutsTheCursorBelowTheLastRowOfText) {
       {25, 10, 25, 25, "\x1B[25;1H\r\n"},  // the last row: a line end scrolls
       {25, 10, 25, 40, "\x1B[26;1H"},      // a taller terminal has room
       {20, 5, 3, 20, "\x1B[20;1H\r\n"},    // the last row of a smaller terminal
+      {15, 58, 15, 24, "\x1B[15;1H"},      // 24 rows: screen row 16 is the terminal's 15
+      {9, 1, 11, 24, "\x1B[10;1H"},        // ...and the cursor's row 11 its 10
   };
   for (const Case& c : cases) {
     ConsoleDouble::Start();

@@ -116,32 +116,66 @@ TEST(TerminalEnd, RunTimeErrorReportComesAfterTheModesAreRestored) {
   ExpectTerminalModesRestored(session);
 }
 
-TEST(TerminalEnd, SmallTerminalShowsTheNoticeAndHoldsTheKeysUntilItGrows) {
+TEST(TerminalEnd, SmallTerminalShowsTheNoticeAndDropsTheKeysTypedMeanwhile) {
   PtySession session;
   ASSERT_TRUE(session.Start(kDemo, {}, "/tmp", 40, 10));
-  ASSERT_TRUE(session.WaitForText("DEMO needs a window of at least 80x25 (t"))
+  ASSERT_TRUE(session.WaitForText("DEMO needs a window of at least 80x24"))
       << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("press Esc to quit."));
   EXPECT_FALSE(session.Screen().Contains("ready"));
   EXPECT_TRUE(session.Screen().UnknownSequences().empty());
-  session.Send("xy");
+  session.Send("xy\x1B[A");
   session.WaitForQuiet();
-  EXPECT_FALSE(session.Screen().Contains("keys"));  // held, not acted on
+  EXPECT_FALSE(session.Screen().Contains("keys"));  // not acted on
   session.Resize(80, 25);
-  ASSERT_TRUE(session.WaitForText("keys: 120 121")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText("ready")) << session.Screen().Dump();
+  session.WaitForQuiet();
+  EXPECT_FALSE(session.Screen().Contains("keys"));  // ...and never replayed
   EXPECT_EQ(session.Screen().TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
   EXPECT_TRUE(session.Screen().Contains("corner"));
   EXPECT_FALSE(session.Screen().Contains("needs a window"));
+  session.Send("z");
+  ASSERT_TRUE(session.WaitForText("keys: 122")) << session.Screen().Dump();
   session.Send("q");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+TEST(TerminalEnd, EscAtTheSmallWindowNoticeEndsWithExitCodeOneAndTheModesBack) {
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kDemo, {}, "/tmp", 60, 12));
+  ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << session.Screen().Dump();
+  session.Send("a");
+  session.WaitForQuiet();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectTerminalModesRestored(session);
+  ExpectModesAsBefore(session);
+}
+
+TEST(TerminalEnd, TwentyFourRowsShowTheScreenFromItsSecondRow) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kDemo, {}, "/tmp", 80, 24));
+  ASSERT_TRUE(session.WaitForText("ready")) << session.Screen().Dump();
+  EXPECT_FALSE(session.Screen().Contains("needs a window"));
+  EXPECT_EQ(session.Screen().TrimmedRow(1), "  \u263A console demo \u2554\u2550\u2557");
+  EXPECT_EQ(session.Screen().TrimmedRow(5), "ready");
+  EXPECT_EQ(session.Screen().TrimmedRow(23), std::string(69, ' ') + "corner");
+  EXPECT_EQ(session.Screen().CursorRow(), 5);  // after "ready" on screen row 6
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  // "corner" on screen row 24 is the terminal's row 23: the shell goes on below.
+  EXPECT_EQ(session.Screen().CursorColumn(), 1);
+  EXPECT_EQ(session.Screen().CursorRow(), 24);
+}
+
 TEST(TerminalEnd, KeysFromAPipeAreDecodedAndItsEndReadsAsEsc) {
   PtySession session;
-  ASSERT_TRUE(session.StartShell("printf 'a\\033[D\\033\\r' | '" + kDemo + "'", "/tmp"));
-  // An ESC with a byte right after it is Esc; the closed input then gives
-  // Esc for ever (the demo stops at the second one).
+  ASSERT_TRUE(session.StartShell("printf 'a\\033[D\\033\\r\\033' | '" + kDemo + "'", "/tmp"));
+  // ESC and Enter is Alt+Enter, a key without a PC code, never Esc; the ESC
+  // at the end of the input is Esc, and the closed input then gives Esc for
+  // ever (the demo stops at the second one).
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_TRUE(session.Screen().Contains("keys: 97 0 75 27 13 27 27")) << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("keys: 97 0 75 0 255 27 27")) << session.Screen().Dump();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/pty_session.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -24,6 +25,8 @@ long long NowMs() {
 }  // namespace
 
 PtySession::~PtySession() {
+  pid_t job = ForegroundGroup();  // a job of StartAsJob, or a shell's
+  if (pid_ > 0 && job > 0 && job != pid_) ::kill(-job, SIGKILL);
   if (pid_ > 0) {
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
@@ -33,8 +36,49 @@ PtySession::~PtySession() {
   if (master_ >= 0) ::close(master_);
 }
 
+namespace {
+
+// The parent of a job (StartAsJob), in the child of forkpty: it starts the
+// program in a process group of its own, makes that the terminal's
+// foreground group, waits for it (not for its stops) and ends as it ended.
+// It keeps none of the test's own files open (a FIFO the test holds would
+// otherwise never end for the program).
+[[noreturn]] void RunAsJob(char* const* args) {
+  ::close_range(3, ~0U, 0);
+  int ready[2];
+  if (::pipe(ready) != 0) ::_exit(126);
+  pid_t job = ::fork();
+  if (job < 0) ::_exit(126);
+  if (job == 0) {
+    ::close(ready[1]);
+    char go = 0;
+    while (::read(ready[0], &go, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+    ::execv(args[0], args);
+    ::_exit(127);
+  }
+  ::close(ready[0]);
+  ::setpgid(job, job);
+  ::tcsetpgrp(0, job);
+  ::close(ready[1]);  // the job may start now
+  ::close(0);
+  ::close(1);
+  ::close(2);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    ::signal(WTERMSIG(status), SIG_DFL);
+    ::raise(WTERMSIG(status));
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
+}  // namespace
+
 bool PtySession::Launch(const std::vector<std::string>& argv, const std::string& working_dir,
-                        int columns, int rows) {
+                        int columns, int rows, bool as_job) {
   grid_ = AnsiGrid(columns, rows);
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -59,6 +103,7 @@ bool PtySession::Launch(const std::vector<std::string>& argv, const std::string&
     ::unsetenv("LC_CTYPE");
     ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
+    if (as_job) RunAsJob(args.data());
     ::execv(args[0], args.data());
     ::_exit(127);
   }
@@ -71,6 +116,17 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   return Launch(argv, working_dir, columns, rows);
+}
+
+bool PtySession::StartAsJob(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& working_dir, int columns, int rows) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (!Launch(argv, working_dir, columns, rows, true)) return false;
+  // Started once the job is the terminal's foreground group.
+  long long until = NowMs() + 5000;
+  while (ForegroundGroup() == pid_ && NowMs() < until) ::usleep(1000);
+  return ForegroundGroup() != pid_;
 }
 
 bool PtySession::StartThenShowModes(const std::string& program,
@@ -117,6 +173,30 @@ void PtySession::Resize(int columns, int rows) {
   size.ws_row = static_cast<unsigned short>(rows);
   ::ioctl(master_, TIOCSWINSZ, &size);
   grid_.Resize(columns, rows);
+}
+
+bool PtySession::PauseOutput(bool paused) {
+  if (master_ < 0) return false;
+  const char* name = ::ptsname(master_);
+  if (name == nullptr) return false;
+  int side = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (side < 0) return false;
+  bool done = ::tcflow(side, paused ? TCOOFF : TCOON) == 0;
+  ::close(side);
+  return done;
+}
+
+bool PtySession::WaitForOutput(std::string_view text, std::size_t from, int timeout_ms) {
+  long long until = NowMs() + timeout_ms;
+  auto found = [&] {
+    return output_.size() >= from && output_.find(text, from) != std::string::npos;
+  };
+  while (!found()) {
+    long long left = until - NowMs();
+    if (left <= 0) return false;
+    if (!ReadSome(static_cast<int>(left))) return found();
+  }
+  return true;
 }
 
 bool PtySession::ReadSome(int timeout_ms) {

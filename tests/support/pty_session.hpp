@@ -44,6 +44,14 @@ class PtySession {
   // ended it).
   bool StartThenShowModes(const std::string& program, const std::vector<std::string>& args,
                           const std::string& working_dir, int columns = 80, int rows = 25);
+  // The same as Start, but the program runs as a job of the terminal, as a
+  // job-control shell starts one: in a process group of its own, which is
+  // the terminal's foreground group, under a parent in the same session
+  // that only waits for it (so a stop signal stops it, and nothing but the
+  // test continues it).  Pid() is that parent's; the job's is
+  // ForegroundGroup().  The exit code is the program's.
+  bool StartAsJob(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& working_dir, int columns = 80, int rows = 25);
   // Runs `command` with "/bin/sh -c" (to pipe bytes into a program, say).
   bool StartShell(const std::string& command, const std::string& working_dir, int columns = 80,
                   int rows = 25);
@@ -54,11 +62,18 @@ class PtySession {
   void Send(std::string_view bytes);
   // The terminal changes size; the program gets SIGWINCH.
   void Resize(int columns, int rows);
+  // The terminal's output paused (tcflow TCOOFF on the program's side, as
+  // Ctrl-S or a stalled link would) or going again; false when it failed.
+  bool PauseOutput(bool paused);
 
   // Reads output until `text` stands on the screen or `timeout_ms` passed.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
   // Reads output until the cursor stands at `column`, `row` or `timeout_ms` passed.
   bool WaitForCursor(int column, int row, int timeout_ms = 5000);
+  // Reads output until the bytes received from `from` on hold `text` (the
+  // output stream, not the screen: a redraw cannot wipe it first) or
+  // `timeout_ms` passed.
+  bool WaitForOutput(std::string_view text, std::size_t from = 0, int timeout_ms = 5000);
   // Reads output until none has come for `quiet_ms` (at most `timeout_ms`).
   void WaitForQuiet(int quiet_ms = 200, int timeout_ms = 5000);
   // Waits for the process to end, reading the rest of its output.  Gives its
@@ -86,7 +101,7 @@ class PtySession {
 
  private:
   bool Launch(const std::vector<std::string>& argv, const std::string& working_dir, int columns,
-              int rows);
+              int rows, bool as_job = false);
   // Reads what arrives within `timeout_ms`; false at the end of the output.
   bool ReadSome(int timeout_ms);
 

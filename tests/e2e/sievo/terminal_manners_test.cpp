@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/support/pty_session.hpp"
@@ -24,6 +25,7 @@ constexpr const char* kPressAnyKey = "...press any key to continue...";
 constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
 constexpr const char* kTitle = "SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility";
 constexpr const char* kModesMarker = "==TERMINAL MODES==";
+constexpr const char* kStoppedEnd = "==MODES WHILE STOPPED SHOWN==";
 
 class SievoTerminal : public InWorkFolder<testing::Test> {
  protected:
@@ -83,8 +85,8 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   // shell shows the modes, then continues it in the foreground.
   PtySession session;
   ASSERT_TRUE(session.StartShell("set -m; '" + kSievo + "'; status=$?; echo; echo '" +
-                                     kModesMarker + "'; stty -a; fg; echo; echo '" + kModesMarker +
-                                     "'; stty -a",
+                                     kModesMarker + "'; stty -a; echo '" + kStoppedEnd +
+                                     "'; fg; echo; echo '" + kModesMarker + "'; stty -a",
                                  folder_.Path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   session.WaitForQuiet();
@@ -92,8 +94,9 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   ASSERT_GT(job, 0);
   ASSERT_EQ(::kill(-job, SIGTSTP), 0);
 
-  ASSERT_TRUE(session.WaitForText(kModesMarker)) << session.Screen().Dump();
-  session.WaitForQuiet();
+  // Read in the output stream: the redraw after "fg" may wipe it from the
+  // screen before the test looks.
+  ASSERT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
   for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
     EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
   }
@@ -117,7 +120,140 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
-TEST_F(SievoTerminal, SmallWindowShowsTheNoticeHoldsTheKeysAndConvertsTheSame) {
+// The state letter of /proc/PID/stat: 'T' for a stopped process.
+char ProcessState(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// True once `pid` is stopped (`stopped`) or not, within `timeout_ms`.
+bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if ((ProcessState(pid) == 'T') == stopped) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    ::usleep(200);
+  }
+}
+
+// Waits `microseconds` without sleeping, so that the gap is that short.
+void BusyWait(int microseconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// Where sievo is when the stops come: waiting for a key, or converting an
+// export that keeps it waiting (a pipe), where it is at work, not in a wait
+// of the terminal end.
+enum class Phase { kWaitingForAKey, kConverting };
+
+// A stop and a continue sent close together (15 to 200 us apart), `trials`
+// times: sievo is never left stopped, and afterwards it still goes on and
+// gives the modes back.
+void StopAndContinueCloseTogether(const std::string& folder, int trials, bool output_paused,
+                                  Phase phase) {
+  int pipe = -1;
+  if (phase == Phase::kConverting) {
+    ASSERT_EQ(::mkfifo((folder + "/WORKFILE.TXT").c_str(), 0644), 0);
+    pipe = ::open((folder + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+  }
+  PtySession session;
+  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder));
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+  if (phase == Phase::kConverting) {
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(" ");
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    ASSERT_TRUE(asked) << session.Screen().Dump();
+    session.Send("\r");
+    ASSERT_TRUE(session.WaitForText("Import File to be Created"));
+    session.Send("\r");
+    const std::string record = "REC,\"Stew\",\"4\"\r\n";
+    ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+    ASSERT_TRUE(session.WaitForText("Processing: Stew")) << session.Screen().Dump();
+  }
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_GT(job, 0);
+  ASSERT_NE(job, session.Pid());
+  for (int trial = 0; trial < trials; ++trial) {
+    const int gap = 15 + (trial * 37) % 186;
+    if (output_paused) {
+      ASSERT_TRUE(session.PauseOutput(true));
+    }
+    ASSERT_EQ(::kill(job, SIGTSTP), 0);
+    BusyWait(gap);
+    ASSERT_EQ(::kill(job, SIGCONT), 0);
+    ASSERT_TRUE(BecomesStopped(job, false, 2000))
+        << "left stopped: trial " << trial << ", " << gap << " us apart\n"
+        << ReadFile("/proc/" + std::to_string(job) + "/status") << ReadFile("/proc/" + std::to_string(job) + "/wchan") << "\n" << ReadFile("/proc/" + std::to_string(job) + "/syscall");
+    if (output_paused) {
+      ASSERT_TRUE(session.PauseOutput(false));
+    }
+    session.WaitForQuiet(5, 100);
+  }
+  if (phase == Phase::kConverting) {
+    ::close(pipe);  // the export ends: sievo completes
+    EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("Conversion complete.")) << session.Screen().Dump();
+  } else {
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(" ");
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    ASSERT_TRUE(asked) << session.Screen().Dump();
+    session.Send("\x1B");
+    EXPECT_EQ(session.WaitForExit(), 1);
+  }
+  ExpectModesAsBefore(session);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostAtAKeyWait) {
+  StopAndContinueCloseTogether(folder_.Path(), 200, false, Phase::kWaitingForAKey);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostWhileConverting) {
+  StopAndContinueCloseTogether(folder_.Path(), 200, false, Phase::kConverting);
+}
+
+TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostWhileTheOutputIsPaused) {
+  StopAndContinueCloseTogether(folder_.Path(), 20, true, Phase::kWaitingForAKey);
+  WorkFolder converting("sievo_paused_converting");
+  StopAndContinueCloseTogether(converting.Path(), 20, true, Phase::kConverting);
+}
+
+TEST_F(SievoTerminal, StopIsActedOnWhileTheTerminalTakesNoOutput) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_NE(job, session.Pid());
+  ASSERT_TRUE(session.PauseOutput(true));
+  session.Send("\x1B[1;5C" + std::string(8, 'x'));  // a frame that cannot go out
+  ::usleep(100 * 1000);
+  ASSERT_EQ(::kill(job, SIGTSTP), 0);
+  EXPECT_TRUE(BecomesStopped(job, true, 1000));
+  ASSERT_EQ(::kill(job, SIGCONT), 0);
+  ASSERT_TRUE(session.PauseOutput(false));
+  EXPECT_TRUE(BecomesStopped(job, false, 1000));
+  // Continued: the whole screen anew, the typed keys taken.
+  ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + "WORKFILE.TXTxxxxxxxx"))
+      << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectModesAsBefore(session);
+}
+
+TEST_F(SievoTerminal, SmallWindowShowsTheNoticeDropsTheKeysAndEscQuits) {
   WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
   ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
@@ -125,33 +261,266 @@ TEST_F(SievoTerminal, SmallWindowShowsTheNoticeHoldsTheKeysAndConvertsTheSame) {
   session.WaitForQuiet();
 
   session.Resize(60, 20);
-  const std::string notice = "SIEVO needs a window of at least 80x25 (this one is 60x20).";
-  ASSERT_TRUE(session.WaitForText(notice)) << session.Screen().Dump();
+  const std::string first = "SIEVO needs a window of at least 80x24 (this one is 60x20).";
+  const std::string second = "Enlarge it, or press Esc to quit.";
+  ASSERT_TRUE(session.WaitForText(first)) << session.Screen().Dump();
   const AnsiGrid& screen = session.Screen();
-  EXPECT_EQ(screen.RowText(10), notice + " ");  // centred: 59 characters from column 1
-  for (int row = 1; row <= 20; ++row) {
-    if (row != 10) {
-      EXPECT_EQ(screen.TrimmedRow(row), "") << row;
-    }
-  }
-  // Any key, then Enter at both prompts: held while the window is small.
+  EXPECT_EQ(screen.RowText(10), first + " ");  // centred: 59 characters from column 1
+  EXPECT_EQ(screen.TrimmedRow(11), std::string(13, ' ') + second);
+  // Any key, then Enter at both prompts: dropped, not held for later.
   session.Send(" ");
   session.WaitForQuiet(300);
   session.Send("\r");
   session.WaitForQuiet(300);
   session.Send("\r");
   session.WaitForQuiet(300);
-  EXPECT_TRUE(screen.Contains(notice)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains(first)) << screen.Dump();
+
+  // Large enough again: the instruction screen as it was, nothing acted on.
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << screen.Dump();
+  session.WaitForQuiet(500);
+  EXPECT_TRUE(screen.Contains(kPressAnyKey)) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("needs a window"));
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 
-  // Large enough again: the screen comes back and the held keys go on.
-  session.Resize(80, 25);
-  EXPECT_EQ(session.WaitForExit(), 0) << screen.Dump();
-  EXPECT_TRUE(screen.Contains("Conversion complete.")) << screen.Dump();
+  // At the export prompt the window shrinks again: Esc there quits as Esc
+  // in the field does.
+  ASSERT_TRUE(GoToExportPrompt(session)) << screen.Dump();
+  session.Resize(40, 10);
+  ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << screen.Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1) << screen.Dump();
+  ExpectTerminalModesRestored(session);
+  EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoTerminal, EscAtTheNoticeOverTheInstructionScreenQuits) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path(), 40, 10));
+  ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("SIEVO needs a window of at least 80x24"));
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1) << session.Screen().Dump();
+  ExpectTerminalModesRestored(session);
+  EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path(), 80, 24));
+  ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
+  const AnsiGrid& screen = session.Screen();
   EXPECT_FALSE(screen.Contains("needs a window"));
+  // Screen rows 2 to 25 on the window's rows 1 to 24.
+  EXPECT_EQ(screen.TrimmedRow(1), std::string("   *   ") + kTitle + "   *");
+  EXPECT_EQ(screen.TrimmedRow(24), std::string(22, ' ') + kPressAnyKey);
+  EXPECT_EQ(screen.CursorRow(), 24);
+
+  ASSERT_TRUE(GoToExportPrompt(session)) << screen.Dump();
+  ASSERT_TRUE(session.WaitForCursor(58, 14)) << screen.Dump();  // in the field of row 15
+  EXPECT_EQ(screen.TrimmedRow(14), std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT");
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitForText("Import File to be Created")) << screen.Dump();
+  ASSERT_TRUE(session.WaitForCursor(58, 16)) << screen.Dump();
+  session.Send("\r");
+  EXPECT_EQ(session.WaitForExit(), 0) << screen.Dump();
+  // The completion lines of rows 8 and 9 on rows 7 and 8, the shell's next
+  // line on row 10, where row 11 of the screen shows.
+  EXPECT_EQ(screen.TrimmedRow(7), "  Conversion complete.");
+  EXPECT_EQ(screen.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  std::size_t modes = session.Output().rfind(kModesMarker);
+  ASSERT_NE(modes, std::string::npos);
+  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", modes), session.Output().rfind("\x1B[", modes - 1))
+      << "the leaving move";
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
 }
+
+TEST_F(SievoTerminal, TerminalThatCannotShowTheScreenIsRefusedWithoutAnEscape) {
+  struct Case {
+    const char* term;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"dumb", "TERM=dumb"}, Case{"", "TERM unset"}}) {
+    PtySession session;
+    session.SetEnvironment("TERM", c.term);
+    ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+    EXPECT_EQ(session.WaitForExit(), 1);
+    EXPECT_EQ(session.Output(), std::string("sievo: this terminal (") + c.shown +
+                                    ") cannot show the screen; to convert without a screen: "
+                                    "sievo EXPORTFILE IMPORTFILE\r\n");
+    EXPECT_EQ(session.Output().find('\x1B'), std::string::npos);
+    ExpectModesAsBefore(session);
+  }
+}
+
+TEST_F(SievoTerminal, AnyKeyOrSequenceGoesOnFromTheInstructionScreen) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  struct Key {
+    const char* what;
+    const char* bytes;
+  };
+  const Key keys[] = {
+      {"F1", "\x1BOP"},      {"F5", "\x1B[15~"},     {"Home", "\x1B[H"}, {"End", "\x1B[F"},
+      {"Shift-Tab", "\x1B[Z"}, {"Alt-x", "\x1Bx"},     {"\u00E9", "\xC3\xA9"},
+      {"Alt-Enter", "\x1B\r"}, {"Up", "\x1B[A"},       {"a letter", "q"},
+  };
+  for (const Key& key : keys) {
+    PtySession session;
+    ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << key.what;
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(key.bytes);
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    EXPECT_TRUE(asked) << key.what << "\n" << session.Screen().Dump();
+    session.WaitForQuiet();
+    // Nothing more was taken from the key: the field is as it started.
+    EXPECT_TRUE(session.Screen().Contains(std::string(kExportPrompt) + "WORKFILE.TXT")) << key.what;
+    EXPECT_TRUE(session.WaitForCursor(58, 15)) << key.what;
+    session.Send("\x1B");
+    EXPECT_EQ(session.WaitForExit(), 1) << key.what;
+  }
+}
+
+TEST_F(SievoTerminal, AltKeysAreIgnoredInAFieldAndNeverTakenForEsc) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  // Alt+Backspace, Alt+Enter, Alt+Tab, Alt+letter, Alt+\u00E9, each alone.
+  for (const char* alt : {"\x1B\x7F", "\x1B\r", "\x1B\t", "\x1Bx", "\x1B\xC3\xA9"}) {
+    session.Send(alt);
+    session.WaitForQuiet(150);
+  }
+  // rxvt's Alt-Left is Left: at the field's start it moves nothing.
+  session.Send("\x1B\x1B[D");
+  session.WaitForQuiet(150);
+  EXPECT_TRUE(session.Screen().Contains(std::string(kExportPrompt) + "WORKFILE.TXT"))
+      << session.Screen().Dump();
+  EXPECT_TRUE(session.WaitForCursor(58, 15));
+  // Still at the prompt: Right, then a letter typed over the second one.
+  session.Send("\x1B[C");
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+  session.Send("Y");
+  ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + "WYRKFILE.TXT"))
+      << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectTerminalModesRestored(session);
+}
+
+TEST_F(SievoTerminal, SequenceSplitByASlowLinkOrBehindAPasteStillDecodes) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  // ESC, then "[C" 66 ms later: Right, not Esc.
+  session.Send("\x1B");
+  ::usleep(66 * 1000);
+  session.Send("[C");
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+
+  // 255 characters and Left in one write: the field takes 20 of them, one
+  // tone sounds for the rest, and the Left behind them still moves.
+  const int bells = session.Screen().Bells();
+  session.Send("\x1B[1;5D" + std::string(255, 'z') + "\x1B[D");
+  ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + std::string(20, 'z')))
+      << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForCursor(77, 15)) << session.Screen().Dump();
+  session.WaitForQuiet(300);
+  EXPECT_EQ(session.Screen().Bells(), bells + 1);
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  ExpectTerminalModesRestored(session);
+}
+
+// What the shell reads after sievo: nothing of the keys typed into it.
+constexpr const char* kLeftOver = "==LEFT OVER==";
+std::string LeftOverScript(const std::string& program) {
+  return "'" + program + "'; status=$?; stty -icanon min 0 time 3; echo; echo '" +
+         std::string(kLeftOver) + "'; od -An -c; echo '==END=='; exit $status";
+}
+
+TEST_F(SievoTerminal, KeysTypedDuringTheConversionNeverReachTheShell) {
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  int pipe = ::open(Path("WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
+  PtySession session;
+  ASSERT_TRUE(session.StartShell(LeftOverScript(kSievo), folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitForText("Import File to be Created"));
+  session.Send("\r");
+  const std::string record = "REC,\"Stew\",\"4\"\r\n";
+  ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+  ASSERT_TRUE(session.WaitForText("Processing: Stew")) << session.Screen().Dump();
+  session.Send("\x1B[Asievo\r");  // Up and Enter, as into a shell's history
+  session.WaitForQuiet(300);
+  ::close(pipe);  // the export ends: sievo completes
+  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  EXPECT_EQ(session.WaitForExit(), 0);
+  std::size_t from = session.Output().rfind(kLeftOver);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+}
+
+TEST_F(SievoTerminal, KeysTypedBeforeAnEndingSignalNeverReachTheShell) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  // A job-control shell, so that sievo is a job of its own to signal.
+  ASSERT_TRUE(session.StartShell("set -m; " + LeftOverScript(kSievo), folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  pid_t sievo = session.ForegroundGroup();
+  ASSERT_NE(sievo, session.Pid());
+  ASSERT_GT(sievo, 0);
+  // A tone at a full field holds sievo for 50 ms: the keys behind wait unread.
+  session.Send(std::string(21, 'k') + "ls\r");
+  ASSERT_EQ(::kill(sievo, SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  std::size_t from = session.Output().rfind(kLeftOver);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+  session.WaitForExit();
+}
+
+// The terminal takes no output (Ctrl-S, a stalled link): the screen sievo
+// draws next cannot go out, and yet every ending signal ends it at once.
+class SievoStalledTerminal : public SievoTerminal,
+                             public testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(SievoStalledTerminal, EndingSignalEndsTheProgramWithinASecond) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  ASSERT_TRUE(session.PauseOutput(true));
+  session.Send("\x1B[1;5C" + std::string(8, 'x'));  // a frame to send
+  ::usleep(200 * 1000);
+  ASSERT_EQ(::kill(session.Pid(), GetParam().number), 0);
+  auto started = std::chrono::steady_clock::now();
+  int code = session.WaitForExit(3000);
+  auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(code, 128 + GetParam().number);
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  session.PauseOutput(false);
+  ExpectModesAsBefore(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SievoStalledTerminal,
+                         testing::Values(EndingSignal{SIGTERM, "SIGTERM"},
+                                         EndingSignal{SIGHUP, "SIGHUP"},
+                                         EndingSignal{SIGUSR1, "SIGUSR1"}),
+                         [](const testing::TestParamInfo<EndingSignal>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The export is a pipe the test writes into, so that the progress line
 // shows a recipe title while sievo waits for more.
