@@ -191,9 +191,11 @@ def main():
         lines = recipe(rng, texts, number, args.damaged)
         written += sum(len(line) for line in lines) + 2 * len(lines)
         batch += lines
-        if len(batch) > 20000 or written >= target:
+        if len(batch) > 20000:
             write(batch)
             batch = []
+    if batch:
+        write(batch)
 
 
 if __name__ == "__main__":

@@ -150,9 +150,11 @@ def main():
         records = recipe(rng, texts, number)
         written += sum(len(r) for r in records) + 2 * len(records)
         batch += records
-        if len(batch) > 20000 or written >= target:
+        if len(batch) > 20000:
             write(batch)
             batch = []
+    if batch:
+        write(batch)
 
 
 if __name__ == "__main__":
