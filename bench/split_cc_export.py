@@ -6,7 +6,7 @@ Usage: split_cc_export.py EXPORT FOLDER COUNT LOW HIGH [SEED]
 Each file takes whole recipes (a recipe starts at a line holding "***** "
 in columns 5 to 10) until it reaches a size drawn between LOW and HIGH
 (K allowed: 2K); a file never ends inside a recipe, so a recipe larger than
-HIGH makes a larger file.  Files are named 000.cc, 001.cc, ...; the export
+HIGH (rare) makes a larger file.  Files are named 000.cc, 001.cc, ...; the export
 must hold enough recipes.  Deterministic.
 """
 import os
@@ -32,6 +32,9 @@ def main():
         end_place = place + 1
         while end_place < len(starts) and starts[end_place] - starts[place] < want:
             end_place += 1
+        if (starts[min(end_place, len(starts) - 1)] - starts[place] > high and
+                end_place - 1 > place and starts[end_place - 1] - starts[place] >= low):
+            end_place -= 1  # one recipe fewer keeps it within LOW to HIGH
         if end_place >= len(starts):
             sys.exit("%s holds too few recipes for %d files" % (source, count))
         at, end = starts[place], starts[end_place]
