@@ -14,6 +14,7 @@ rounds=${3:-11}
 python3 "$bench/gen_wide_mcb.py" "$size" 1 >"$work/wide.mcb"
 awk -v target="$(python3 -c "import sys; sys.path.insert(0, '$bench'); from wide_ranges import parse_size; print(parse_size('$size'))")" \
   -f "$bench/sievo_gen_export.awk" >"$work/old.mcb"
+sync "$work/wide.mcb" "$work/old.mcb"
 for data in wide old; do
   echo "$data Micro Cookbook export:"
   python3 "$bench/sievo_interactive_bench.py" "$sievo" "$work/$data.mcb" "$rounds" \

@@ -23,6 +23,7 @@ rounds=${ROUNDS:-11}
 
 python3 "$bench/gen_wide_mcb.py" "$size" 1 >"$work/wide.mcb"
 awk -v target="$old_bytes" -f "$bench/sievo_gen_export.awk" >"$work/old.mcb"
+sync "$work/wide.mcb" "$work/old.mcb"  # no writeback of the inputs during the runs
 for data in wide old; do
   in=$work/$data.mcb
   echo "input: $data, $(stat -c %s "$in") bytes, $(wc -l <"$in") records"

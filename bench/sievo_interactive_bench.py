@@ -119,6 +119,8 @@ def main():
     folder = tempfile.mkdtemp()
     try:
         shutil.copyfile(export, os.path.join(folder, "WORKFILE.TXT"))
+        with open(os.path.join(folder, "WORKFILE.TXT"), "rb") as copy:
+            os.fsync(copy.fileno())  # no writeback of the input during the runs
         interactive, scripted = [], []
         for _ in range(rounds + 1):  # the first round warms up
             for name in ("IMPORT.TXT", "SCRIPTED.TXT"):

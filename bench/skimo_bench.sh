@@ -23,6 +23,7 @@ rounds=${ROUNDS:-11}
 
 python3 "$bench/gen_wide_cc.py" "$size" 1 >"$work/wide.cc"
 python3 "$bench/gen_cc_export.py" "$old_recipes" >"$work/old.cc"
+sync "$work/wide.cc" "$work/old.cc"  # no writeback of the inputs during the runs
 for data in wide old; do
   in=$work/$data.cc
   echo "input: $data, $(stat -c %s "$in") bytes, $(wc -l <"$in") lines"

@@ -23,6 +23,7 @@ python3 "$bench/gen_cc_export.py" $((count * 15)) 2 >"$work/old.cc"
 for data in wide old; do
   python3 "$bench/split_cc_export.py" "$work/$data.cc" "$work/$data" "$count" 2K 20K
   rm "$work/$data.cc"
+  sync "$work/$data"/*  # no writeback of the inputs during the runs
   mkdir "$work/out"
   echo "input: $data, $count files, $(du -sb "$work/$data" | cut -f1) bytes"
   python3 "$bench/hyperfine_pair.py" --json "$results/small-files-$data.json" \
