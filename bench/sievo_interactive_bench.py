@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Interactive sievo with its progress line beside its scripted mode.
 
-Usage: python3 bench/sievo_interactive_bench.py SIEVO EXPORT [ROUNDS]
+Usage: python3 bench/sievo_interactive_bench.py SIEVO EXPORT [ROUNDS] [JSON]
 
 Runs the interactive program on an 80x25 pseudo-terminal with the default
 file names in a fresh folder (EXPORT copied to WORKFILE.TXT, no IMPORT.TXT, so
@@ -9,11 +9,16 @@ no overwrite question): any key at the instructions, Enter at the export
 prompt, Enter at the import prompt.  Its time runs from that last Enter to
 the program's exit, the screen read all the while as a terminal would.  The
 scripted mode `sievo WORKFILE.TXT SCRIPTED.TXT` is timed from its start to
-its exit, in turns with the interactive runs.  Prints the best of ROUNDS
-(default 7) of each and their ratio, and checks that both import files are
-the same bytes.  Every wait has a time limit, so a run can never hang.
+its exit, in turns with the interactive runs (a pseudo-terminal and its
+keys are beyond hyperfine, so the times are this script's own).  Both import
+files are removed before each round, so neither mode meets an existing one.
+Prints the median, lowest and highest of ROUNDS (default 11, after one round
+to warm up) of each and the ratio of the medians, writes every time to JSON
+when given, and checks that both import files are the same bytes.  Every wait
+has a time limit, so a run can never hang.
 """
-import fcntl, os, pty, select, shutil, signal, struct, subprocess, sys, tempfile, termios, time
+import fcntl, json, os, pty, select, shutil, signal, statistics, struct, subprocess, sys
+import tempfile, termios, time
 
 LIMIT = 60.0  # seconds for any one wait
 # The last word of each text looked for: the screen skips blanks with cursor moves.
@@ -109,10 +114,13 @@ def scripted_run(sievo, folder):
 
 def main():
     sievo, export = os.path.realpath(sys.argv[1]), sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
+    json_path = sys.argv[4] if len(sys.argv) > 4 else None
     folder = tempfile.mkdtemp()
     try:
         shutil.copyfile(export, os.path.join(folder, "WORKFILE.TXT"))
+        with open(os.path.join(folder, "WORKFILE.TXT"), "rb") as copy:
+            os.fsync(copy.fileno())  # no writeback of the input during the runs
         interactive, scripted = [], []
         for _ in range(rounds + 1):  # the first round warms up
             for name in ("IMPORT.TXT", "SCRIPTED.TXT"):
@@ -124,11 +132,18 @@ def main():
                 open(os.path.join(folder, "SCRIPTED.TXT"), "rb") as b:
             if a.read() != b.read():
                 sys.exit("the two modes wrote different import files")
-        best_i, best_s = min(interactive[1:]), min(scripted[1:])
-        print("input: %d bytes, %d rounds" % (os.path.getsize(export), rounds))
-        print("interactive (last Enter to exit): best %.3f s" % best_i)
-        print("scripted (start to exit):         best %.3f s" % best_s)
-        print("ratio interactive / scripted:     %.2f" % (best_i / best_s))
+        interactive, scripted = interactive[1:], scripted[1:]
+        med_i, med_s = statistics.median(interactive), statistics.median(scripted)
+        print("input: %d bytes, %d interleaved rounds" % (os.path.getsize(export), rounds))
+        print("interactive (last Enter to exit): median %.4f s (min %.4f, max %.4f)"
+              % (med_i, min(interactive), max(interactive)))
+        print("scripted (start to exit):         median %.4f s (min %.4f, max %.4f)"
+              % (med_s, min(scripted), max(scripted)))
+        print("ratio interactive / scripted:     %.2f (of the medians)" % (med_i / med_s))
+        if json_path:
+            with open(json_path, "w") as out:
+                json.dump({"export_bytes": os.path.getsize(export), "interactive": interactive,
+                           "scripted": scripted}, out, indent=1)
     finally:
         shutil.rmtree(folder)
 

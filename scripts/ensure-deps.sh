@@ -18,6 +18,13 @@ if [ "${WITH_FUZZ:-0}" = 1 ]; then
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
     || missing+=(libclang-rt-14-dev)
 fi
+# The bench scripts: hyperfine times the runs, GNU time gives peak memory,
+# valgrind counts instructions.
+if [ "${WITH_BENCH:-0}" = 1 ]; then
+  command -v hyperfine >/dev/null 2>&1 || missing+=(hyperfine)
+  [ -x /usr/bin/time ] || missing+=(time)
+  command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
