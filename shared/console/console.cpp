@@ -31,7 +31,7 @@ bool g_break_check = true;
 long long g_last_shown = 0;
 bool g_screen_ready = false;
 
-Screen& TheScreen() {
+Screen& ActiveScreen() {
   if (!g_screen_ready) {
     ResetScreen(g_screen, g_start_attribute);
     g_screen_ready = true;
@@ -67,27 +67,27 @@ void DropEnd() {
 }
 
 const Screen& CurrentScreen() {
-  return TheScreen();
+  return ActiveScreen();
 }
 
 void ClearScreen() {
-  BlankScreen(TheScreen());
+  BlankScreen(ActiveScreen());
 }
 void ClearToLineEnd() {
-  BlankToLineEnd(TheScreen());
+  BlankToLineEnd(ActiveScreen());
 }
 void MoveCursor(int column, int row) {
-  PlaceCursor(TheScreen(), column, row);
+  PlaceCursor(ActiveScreen(), column, row);
 }
 int CursorColumn() {
-  return TheScreen().column;
+  return ActiveScreen().column;
 }
 int CursorRow() {
-  return TheScreen().row;
+  return ActiveScreen().row;
 }
 
 void WriteText(std::string_view text, bool line_end) {
-  Screen& screen = TheScreen();
+  Screen& screen = ActiveScreen();
   for (char c : text) PutCharacter(screen, static_cast<unsigned char>(c));
   if (line_end) PutLineEnd(screen);
 }
@@ -97,7 +97,7 @@ void WriteText(char character, bool line_end) {
 }
 
 void SetForeground(int colour) {
-  Screen& screen = TheScreen();
+  Screen& screen = ActiveScreen();
   unsigned int value = static_cast<unsigned int>(colour) & 0xFFu;
   unsigned int blink = value >= 16 ? kBlinkBit : 0u;
   screen.attribute =
@@ -106,7 +106,7 @@ void SetForeground(int colour) {
 }
 
 void SetBackground(int colour) {
-  Screen& screen = TheScreen();
+  Screen& screen = ActiveScreen();
   unsigned int value = static_cast<unsigned int>(colour) & 0x07u;
   screen.attribute =
       static_cast<unsigned char>((screen.attribute & (kForegroundBits | kBlinkBit)) | (value << 4));
@@ -114,11 +114,11 @@ void SetBackground(int colour) {
 }
 
 unsigned char GetAttribute() {
-  return TheScreen().attribute;
+  return ActiveScreen().attribute;
 }
 
 void SetAttribute(unsigned char attribute) {
-  Screen& screen = TheScreen();
+  Screen& screen = ActiveScreen();
   screen.attribute = attribute;
   screen.terminal_colours = attribute == g_start_attribute;
 }
@@ -161,7 +161,7 @@ void Pause(int milliseconds) {
 }
 
 void Refresh() {
-  g_end->show(TheScreen());
+  g_end->show(ActiveScreen());
   g_last_shown = g_end->now_milliseconds();
 }
 

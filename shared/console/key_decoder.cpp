@@ -27,7 +27,7 @@ void StartSequence(KeyDecoder& decoder, KeyDecoder::State state) {
   decoder.parameters[0] = 0;
   decoder.parameters[1] = 0;
   decoder.parameter_count = 0;
-  decoder.odd = false;
+  decoder.unknown_form = false;
 }
 
 // A byte outside any sequence.
@@ -57,9 +57,9 @@ void TakeParameterByte(KeyDecoder& decoder, unsigned char byte) {
   } else if (byte == ';') {
     if (decoder.parameter_count == 0) decoder.parameter_count = 1;
     ++decoder.parameter_count;
-    if (decoder.parameter_count > 2) decoder.odd = true;
+    if (decoder.parameter_count > 2) decoder.unknown_form = true;
   } else {
-    decoder.odd = true;  // ':' sub-parameters and the private markers < = > ?
+    decoder.unknown_form = true;  // ':' sub-parameters and the private markers < = > ?
   }
 }
 
@@ -105,7 +105,7 @@ void LookUpCursorKey(unsigned char final_byte, int modifier, DecodedKeys& keys) 
 
 // True when the sequence is a key of the table (its codes added).
 bool LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
-  if (decoder.odd) return false;
+  if (decoder.unknown_form) return false;
   if (final_byte >= 'A' && final_byte <= 'D') {
     LookUpCursorKey(final_byte, CursorModifier(decoder), keys);
     return keys.count > 0;
@@ -137,7 +137,7 @@ bool LookUpCsi(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys&
 }
 
 bool LookUpSs3(const KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& keys) {
-  if (decoder.odd) return false;
+  if (decoder.unknown_form) return false;
   if (decoder.parameter_count == 0) {
     if (final_byte == 'c') AddExtended(keys, ScanCode::kCtrlRight);
     if (final_byte == 'd') AddExtended(keys, ScanCode::kCtrlLeft);
@@ -187,16 +187,16 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
     case KeyDecoder::kCsi:
     case KeyDecoder::kSs3:
       if (byte == '[' && decoder.state == KeyDecoder::kCsi && decoder.parameter_count == 0 &&
-          !decoder.odd) {
+          !decoder.unknown_form) {
         decoder.state = KeyDecoder::kCsiBracket;
       } else if (byte == 'M' && decoder.state == KeyDecoder::kCsi && decoder.parameter_count == 0 &&
-                 !decoder.odd) {
+                 !decoder.unknown_form) {
         decoder.state = KeyDecoder::kMouse;
         decoder.mouse_bytes = 3;
       } else if (byte >= 0x30 && byte <= 0x3F) {
         TakeParameterByte(decoder, byte);
       } else if (byte >= 0x20 && byte <= 0x2F) {
-        decoder.odd = true;  // intermediates: nothing we know has them
+        decoder.unknown_form = true;  // intermediates: nothing we know has them
       } else if (byte >= 0x40 && byte <= 0x7E) {
         EndSequence(decoder, byte, keys);
       } else {

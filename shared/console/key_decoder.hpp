@@ -55,7 +55,7 @@ struct KeyDecoder {
   enum State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kMouse } state;
   int parameters[2];    // the first two numeric parameters
   int parameter_count;  // how many parameters were started
-  bool odd;             // a private marker, intermediate or third parameter
+  bool unknown_form;    // a private marker, intermediate or third parameter
   int mouse_bytes;      // the bytes of a mouse report still to come
 };
 

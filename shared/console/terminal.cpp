@@ -351,11 +351,11 @@ bool InputWaiting() {
   return ::poll(&input, 1, 0) > 0;
 }
 
-// Settles a lone ESC or an unfinished sequence whose time is up; gives how
+// Ends a lone ESC or an unfinished sequence whose time is up; gives how
 // long the decoder may still wait (-1: it holds nothing).  The time counts
 // from the read that brought the last byte, and it is never up while more
 // bytes wait unread (the program was busy meanwhile): they are read first.
-int SettleSilence() {
+int FinishTimedOutKey() {
   for (;;) {
     int limit = Console::KeyWaitLimit(g_decoder);
     if (limit < 0) return -1;
@@ -396,7 +396,7 @@ int WaitKey() {
     if (ShowingNotice()) TakeKeysUnderNotice();
     if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
     if (g_input_ended) return KeyCode::kEsc;
-    int timeout = SettleSilence();
+    int timeout = FinishTimedOutKey();
     if (Console::HasKeys(g_keys)) continue;
     bool read = QueueHasRoom();
     if (WaitFor(read ? timeout : -1, read) == kInputReady) ReadInput();
@@ -408,7 +408,7 @@ int PeekKey() {
     if (WaitFor(0, true) != kInputReady) break;
     ReadInput();
   }
-  if (!Console::HasKeys(g_keys) && !g_input_ended) SettleSilence();
+  if (!Console::HasKeys(g_keys) && !g_input_ended) FinishTimedOutKey();
   if (ShowingNotice()) TakeKeysUnderNotice();
   return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
 }

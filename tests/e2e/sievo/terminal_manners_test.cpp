@@ -191,7 +191,9 @@ void StopAndContinueCloseTogether(const std::string& folder, int trials, bool ou
     ASSERT_EQ(::kill(job, SIGCONT), 0);
     ASSERT_TRUE(BecomesStopped(job, false, 2000))
         << "left stopped: trial " << trial << ", " << gap << " us apart\n"
-        << ReadFile("/proc/" + std::to_string(job) + "/status") << ReadFile("/proc/" + std::to_string(job) + "/wchan") << "\n" << ReadFile("/proc/" + std::to_string(job) + "/syscall");
+        << ReadFile("/proc/" + std::to_string(job) + "/status")
+        << ReadFile("/proc/" + std::to_string(job) + "/wchan") << "\n"
+        << ReadFile("/proc/" + std::to_string(job) + "/syscall");
     if (output_paused) {
       ASSERT_TRUE(session.PauseOutput(false));
     }
@@ -364,9 +366,9 @@ TEST_F(SievoTerminal, AnyKeyOrSequenceGoesOnFromTheInstructionScreen) {
     const char* bytes;
   };
   const Key keys[] = {
-      {"F1", "\x1BOP"},      {"F5", "\x1B[15~"},     {"Home", "\x1B[H"}, {"End", "\x1B[F"},
-      {"Shift-Tab", "\x1B[Z"}, {"Alt-x", "\x1Bx"},     {"\u00E9", "\xC3\xA9"},
-      {"Alt-Enter", "\x1B\r"}, {"Up", "\x1B[A"},       {"a letter", "q"},
+      {"F1", "\x1BOP"},        {"F5", "\x1B[15~"}, {"Home", "\x1B[H"},     {"End", "\x1B[F"},
+      {"Shift-Tab", "\x1B[Z"}, {"Alt-x", "\x1Bx"}, {"\u00E9", "\xC3\xA9"}, {"Alt-Enter", "\x1B\r"},
+      {"Up", "\x1B[A"},        {"a letter", "q"},
   };
   for (const Key& key : keys) {
     PtySession session;
