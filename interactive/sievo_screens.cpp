@@ -11,6 +11,7 @@
 #include "interactive/file_name_prompts.hpp"
 #include "interactive/mcb_conversion.hpp"
 #include "interactive/screen_layout.hpp"
+#include "shared/bounded_text.hpp"
 #include "shared/cli/stream_console.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
@@ -86,6 +87,8 @@ constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!"
 // The progress line reaches the terminal at most this often while the
 // records run through, so a large file converts at the speed of the files.
 constexpr int kProgressRefreshMs = 40;
+// The clock is read once in this many records.
+constexpr int kRecordsPerClockLook = 64;
 
 constexpr std::uint32_t kOpenExportPlace = ErrorPlace::kInteractiveMain + 1;
 constexpr std::uint32_t kOpenImportPlace = ErrorPlace::kInteractiveMain + 2;
@@ -104,12 +107,34 @@ void ClearRows(int first, int last) {
   }
 }
 
-void ShowProgress(std::string_view title, void*) {
+// The title of the recipe being converted is kept for each record; the
+// progress line is written into the screen only when the screen is shown:
+// every kProgressRefreshMs, while a file keeps sievo waiting, and before a
+// run-time error report.
+BoundedText<255> g_progress_title;  // a field of a line of at most 256 bytes
+bool g_progress_kept = false;
+int g_records_since_look = 0;
+
+void DrawProgress() {
+  if (!g_progress_kept) return;
   Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
   Console::ClearToLineEnd();
   Console::WriteText(kProcessing);
-  Console::WriteText(title);
+  Console::WriteText(g_progress_title.View());
+}
+
+void ShowProgress(std::string_view title, void*) {
+  g_progress_title.Assign(title);
+  g_progress_kept = true;
+  if (++g_records_since_look < kRecordsPerClockLook) return;
+  g_records_since_look = 0;
+  DrawProgress();
   Console::RefreshIfDue(kProgressRefreshMs);
+}
+
+void WaitForFileShowingProgress(int fd, bool for_writing) {
+  DrawProgress();
+  Terminal::WaitForFile(fd, for_writing);
 }
 
 void OpenFiles() {
@@ -136,6 +161,7 @@ void ShowCompletion() {
 // line of its own instead of running on from the progress line.  The screen
 // itself stays as it was; a screen not drawn yet is not drawn at all.
 void BeforeRunErrorReport() {
+  DrawProgress();
   if (Console::CurrentScreen().touched && Console::CursorColumn() > ScreenLayout::kFirstColumn) {
     Console::MoveCursor(ScreenLayout::kFirstColumn, Console::CursorRow() + 1);
   }
@@ -231,10 +257,12 @@ int RunSievoOnConsole() {
   // The progress line is drawn at most every kProgressRefreshMs, but at
   // once when a file keeps sievo waiting (a pipe whose other end is slow);
   // meanwhile it answers a resize, a stop and the ending signals.
-  SetFileWaitHook(Terminal::WaitForFile);
+  SetFileWaitHook(WaitForFileShowingProgress);
   OpenFiles();
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
   SetFileWaitHook(nullptr);
+  DrawProgress();
+  g_progress_kept = false;
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();
