@@ -16,11 +16,11 @@
 
 #include "shared/console/clock.hpp"
 #include "shared/console/console.hpp"
-#include "shared/console/key_decoder.hpp"
 #include "shared/console/key_queue.hpp"
 #include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
 #include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_input.hpp"
 #include "shared/console/terminal_output.hpp"
 #include "shared/console/terminal_signals.hpp"
 #include "shared/run_error.hpp"
@@ -31,17 +31,14 @@ namespace {
 // ---------------------------------------------------------------------------
 // State of the terminal end
 
-constexpr int kInputFd = 0;
+constexpr int kInputFd = TerminalInput::kDescriptor;
 constexpr int kOutputFd = 1;
-constexpr int kReadChunk = 256;
 // The way out waits at most this long in all for a terminal that takes no
 // output, so that an ending signal ends the program within a second.
 constexpr int kWayOutMs = 400;
 // Inside a wait a stop from outside waits blocked (terminal_signals.hpp);
 // the wait looks for it at least this often.
 constexpr int kStopCheckMs = 50;
-static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
-              "at most 2 key codes a byte: fits the queue");
 
 bool g_started = false;
 bool g_exit_hook_registered = false;
@@ -52,10 +49,6 @@ Console::GlyphSet g_glyphs = Console::GlyphSet::kUtf8;
 char g_program_name[32];
 std::size_t g_program_name_length = 0;
 
-Console::KeyDecoder g_decoder;
-Console::KeyQueue g_keys;
-bool g_input_ended = false;
-long long g_last_byte_ms = 0;
 void (*g_quit_from_notice)() = nullptr;
 long long g_way_out_until = 0;  // on the way out: no write waits past this (0: none)
 
@@ -65,6 +58,11 @@ volatile sig_atomic_t g_break_check = 1;     // mirrors Console::BreakCheck
 volatile sig_atomic_t g_pending_signal = 0;  // an end signal caught during a wait
 volatile sig_atomic_t g_break_key = 0;       // SIGINT with break checking off
 volatile sig_atomic_t g_resized = 0;         // SIGWINCH
+
+// The queue of keys read from standard input.
+Console::KeyQueue& Keys() {
+  return TerminalInput::Keys();
+}
 
 // ---------------------------------------------------------------------------
 // Output
@@ -120,13 +118,9 @@ sigset_t WaitMask(const sigset_t& outside) {
 
 void TerminalSize(int& columns, int& rows) {
   winsize size{};
-  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
-  } else {
-    columns = 0;
-    rows = 0;
-  }
+  const bool known = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0;
+  columns = known ? size.ws_col : 0;
+  rows = known ? size.ws_row : 0;
 }
 
 // How a frame is drawn: the small-window notice while the program runs, the
@@ -153,7 +147,7 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
     Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
     g_bell = false;
     // Keys typed for a screen the user no longer sees are dropped.
-    if (ShowingNotice() && !notice_before) Console::ClearKeys(g_keys);
+    if (ShowingNotice() && !notice_before) Console::ClearKeys(Keys());
     if (g_frame.length == 0) return;
     Console::LeavingMove leaving;
     Console::RenderLeavingMove(g_picture, leaving);
@@ -275,7 +269,7 @@ void TakeSignals() {
   }
   if (g_break_key) {
     g_break_key = 0;
-    Console::PushKey(g_keys, KeyCode::kCtrlC);
+    Console::PushKey(Keys(), KeyCode::kCtrlC);
   }
   ActOnEndingSignal();
 }
@@ -322,67 +316,20 @@ WaitResult WaitFor(int timeout_ms, bool for_input, int fd = kInputFd, bool for_w
   return result;
 }
 
-void EndInput() {
-  Console::PushKeys(g_keys, Console::FinishKeyInput(g_decoder));
-  g_input_ended = true;
-}
-
-// Reads what standard input has (it is known to be ready) into the queue.
-void ReadInput() {
-  unsigned char bytes[kReadChunk];
-  ssize_t n = ::read(kInputFd, bytes, sizeof bytes);
-  if (n > 0) {
-    for (ssize_t i = 0; i < n; ++i)
-      Console::PushKeys(g_keys, Console::FeedKeyByte(g_decoder, bytes[i]));
-    g_last_byte_ms = Console::SteadyMilliseconds();
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-    EndInput();
-  }
-}
-
-// Room in the queue for what one read may bring.
-bool QueueHasRoom() {
-  return Console::kKeyQueueSize - g_keys.count >= 2 * kReadChunk;
-}
-
-// True when standard input has bytes that were not read yet.
-bool InputWaiting() {
-  pollfd input{kInputFd, POLLIN, 0};
-  return ::poll(&input, 1, 0) > 0;
-}
-
-// Ends a lone ESC or an unfinished sequence whose time is up; gives how
-// long the decoder may still wait (-1: it holds nothing).  The time counts
-// from the read that brought the last byte, and it is never up while more
-// bytes wait unread (the program was busy meanwhile): they are read first.
-int FinishTimedOutKey() {
-  for (;;) {
-    int limit = Console::KeyWaitLimit(g_decoder);
-    if (limit < 0) return -1;
-    long long silence = Console::SteadyMilliseconds() - g_last_byte_ms;
-    if (silence < limit) return limit - static_cast<int>(silence);
-    if (g_input_ended || !QueueHasRoom() || !InputWaiting()) {
-      Console::PushKeys(g_keys, Console::KeySilence(g_decoder, static_cast<int>(silence)));
-      return -1;
-    }
-    ReadInput();
-  }
-}
-
 // Esc typed while the small-window notice shows ends the program as Esc at
 // a prompt does; every other key is dropped.
 [[noreturn]] void QuitFromNotice() {
-  Console::ClearKeys(g_keys);
+  Console::ClearKeys(Keys());
   if (g_quit_from_notice != nullptr) g_quit_from_notice();
   EndProgram(ByExitCode(1), EndingFrom::kProgram);
 }
 
 void TakeKeysUnderNotice() {
-  if (g_input_ended) return;  // a script that ended reads Esc, notice or not
-  while (Console::HasKeys(g_keys)) {
-    int code = Console::PopKey(g_keys);
+  if (TerminalInput::Ended()) return;  // a script that ended reads Esc, notice or not
+  while (Console::HasKeys(Keys())) {
+    int code = Console::PopKey(Keys());
     if (code == KeyCode::kExtended) {
-      if (Console::HasKeys(g_keys)) Console::PopKey(g_keys);
+      if (Console::HasKeys(Keys())) Console::PopKey(Keys());
     } else if (code == KeyCode::kEsc) {
       QuitFromNotice();
     } else if (code == KeyCode::kCtrlC && g_break_check) {
@@ -394,23 +341,23 @@ void TakeKeysUnderNotice() {
 int WaitKey() {
   for (;;) {
     if (ShowingNotice()) TakeKeysUnderNotice();
-    if (Console::HasKeys(g_keys)) return Console::PopKey(g_keys);
-    if (g_input_ended) return KeyCode::kEsc;
-    int timeout = FinishTimedOutKey();
-    if (Console::HasKeys(g_keys)) continue;
-    bool read = QueueHasRoom();
-    if (WaitFor(read ? timeout : -1, read) == kInputReady) ReadInput();
+    if (Console::HasKeys(Keys())) return Console::PopKey(Keys());
+    if (TerminalInput::Ended()) return KeyCode::kEsc;
+    int timeout = TerminalInput::FinishTimedOutKey();
+    if (Console::HasKeys(Keys())) continue;
+    bool read = TerminalInput::HasRoom();
+    if (WaitFor(read ? timeout : -1, read) == kInputReady) TerminalInput::ReadReady();
   }
 }
 
 int PeekKey() {
-  for (int reads = 0; !Console::HasKeys(g_keys) && !g_input_ended && reads < 16; ++reads) {
+  for (int reads = 0; !Console::HasKeys(Keys()) && !TerminalInput::Ended() && reads < 16; ++reads) {
     if (WaitFor(0, true) != kInputReady) break;
-    ReadInput();
+    TerminalInput::ReadReady();
   }
-  if (!Console::HasKeys(g_keys) && !g_input_ended) FinishTimedOutKey();
+  if (!Console::HasKeys(Keys()) && !TerminalInput::Ended()) TerminalInput::FinishTimedOutKey();
   if (ShowingNotice()) TakeKeysUnderNotice();
-  return Console::HasKeys(g_keys) ? Console::FirstKey(g_keys) : Console::kNoKey;
+  return Console::HasKeys(Keys()) ? Console::FirstKey(Keys()) : Console::kNoKey;
 }
 
 // ---------------------------------------------------------------------------
@@ -452,9 +399,7 @@ void Start(std::string_view program_name) {
     g_program_name[g_program_name_length++] = c;
   g_glyphs = Console::TerminalGlyphSet();
   TerminalSignals::TakeRedraw();
-  Console::ResetKeyDecoder(g_decoder);
-  Console::ClearKeys(g_keys);
-  g_input_ended = false;
+  TerminalInput::Reset();
   g_bell = false;
   Console::ForgetPicture(g_picture);
   g_way_out_until = 0;
