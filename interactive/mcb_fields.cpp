@@ -1,32 +1,31 @@
 #include "interactive/mcb_fields.hpp"
 
+#include <cstring>
+
 namespace Mcb {
 namespace {
 
-// The position one place on from `pos`, then on until it stands on a double
-// quote or on the last position of `text`; from a position at or past the
-// end, the end.
-std::size_t NextQuote(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) return text.size();
-  // The position after 1-based `pos` is the character at index `pos`.
-  std::size_t quote = text.find('"', pos);
-  return quote == std::string_view::npos ? text.size() : quote + 1;
+// The index of the first double quote of `text` at or after index `from`,
+// or the size of the text when none stands there.
+std::size_t QuoteFrom(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return text.size();
+  const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
+  return quote == nullptr ? text.size() : static_cast<const char*>(quote) - text.data();
 }
 
 }  // namespace
 
 std::string_view NextField(std::string_view text, std::size_t& pos) {
-  pos = NextQuote(text, pos);
-  if (pos >= text.size()) {  // nothing stands after the last position
+  // The character after 1-based position `pos` is the one at index `pos`.
+  std::size_t open = QuoteFrom(text, pos);
+  // No quote, or one only on the last position.
+  if (open + 1 >= text.size()) {
     pos = text.size() + 1;
     return std::string_view();
   }
-  // `pos` stands on the opening quote: the field starts at index `pos`.
-  std::size_t close = text.find('"', pos);
-  if (close == std::string_view::npos) close = text.size();
-  std::string_view field = text.substr(pos, close - pos);
-  pos = close + 1;
-  return field;
+  std::size_t close = QuoteFrom(text, open + 1);
+  pos = close + 1;  // on the closing quote, or past the end without one
+  return text.substr(open + 1, close - open - 1);
 }
 
 std::string_view TitleField(std::string_view record) {
