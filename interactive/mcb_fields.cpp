@@ -1,32 +1,6 @@
 #include "interactive/mcb_fields.hpp"
 
-#include <cstring>
-
 namespace Mcb {
-namespace {
-
-// The index of the first double quote of `text` at or after index `from`,
-// or the size of the text when none stands there.
-std::size_t QuoteFrom(std::string_view text, std::size_t from) {
-  if (from >= text.size()) return text.size();
-  const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
-  return quote == nullptr ? text.size() : static_cast<const char*>(quote) - text.data();
-}
-
-}  // namespace
-
-std::string_view NextField(std::string_view text, std::size_t& pos) {
-  // The character after 1-based position `pos` is the one at index `pos`.
-  std::size_t open = QuoteFrom(text, pos);
-  // No quote, or one only on the last position.
-  if (open + 1 >= text.size()) {
-    pos = text.size() + 1;
-    return std::string_view();
-  }
-  std::size_t close = QuoteFrom(text, open + 1);
-  pos = close + 1;  // on the closing quote, or past the end without one
-  return text.substr(open + 1, close - open - 1);
-}
 
 std::string_view TitleField(std::string_view record) {
   // Neither quote may be the last character of the record.
