@@ -76,14 +76,9 @@ void AddCategory(ConversionState& state) {
   if (state.category_count >= static_cast<std::int16_t>(kCategoryEntries)) return;
   ImportFormat::CategoryText& entry = state.categories[state.category_count++];
   entry.Clear();
-  bool inside = false;
-  for (char c : state.record) {
-    if (c == '"') {
-      inside = !inside;
-    } else if (inside) {
-      entry.Append(c);
-    }
-  }
+  // Every field of the record in turn, searched from its first character on.
+  std::size_t pos = 0;
+  while (pos <= state.record.size()) entry.Append(NextField(state.record, pos));
 }
 
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
