@@ -37,20 +37,32 @@ static_assert(kUnitTestCount <= 32, "one bit a test in a 32-bit set");
 // A set of unit tests: bit i stands for kUnitTests[i].
 using TestSet = std::uint32_t;
 
-// For every character, the tests whose text begins with it.
-struct TestsByFirstCharacter {
-  TestSet tests[256] = {};
+// For every character, the tests whose text has it first, and those whose
+// text has it second.  Every test text is at least two characters long.
+struct TestsByCharacter {
+  TestSet first[256] = {};
+  TestSet second[256] = {};
 };
 
-constexpr TestsByFirstCharacter MakeTestsByFirstCharacter() {
-  TestsByFirstCharacter table;
+constexpr bool EveryTestTextHoldsTwoCharacters() {
+  for (const UnitTest& test : kUnitTests) {
+    if (test.contains.size() < 2) return false;
+  }
+  return true;
+}
+static_assert(EveryTestTextHoldsTwoCharacters(), "the tables look at two characters");
+
+constexpr TestsByCharacter MakeTestsByCharacter() {
+  TestsByCharacter table;
   for (std::size_t i = 0; i < kUnitTestCount; ++i) {
-    table.tests[static_cast<unsigned char>(kUnitTests[i].contains[0])] |= TestSet{1} << i;
+    std::string_view text = kUnitTests[i].contains;
+    table.first[static_cast<unsigned char>(text[0])] |= TestSet{1} << i;
+    table.second[static_cast<unsigned char>(text[1])] |= TestSet{1} << i;
   }
   return table;
 }
 
-constexpr TestsByFirstCharacter kTestsByFirstCharacter = MakeTestsByFirstCharacter();
+constexpr TestsByCharacter kTestsByCharacter = MakeTestsByCharacter();
 
 // True when `part` stands in `text` from index `at` on.  Unit texts and test
 // texts are a few characters long: compared in place, byte by byte.
@@ -66,10 +78,12 @@ bool StandsAt(std::string_view text, std::size_t at, std::string_view part) {
 std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   if (unit_text.empty()) return "x ";
   // One pass over the unit text collects every test whose text it holds:
-  // at each character only the tests that begin with it are tried.
+  // at each character only the tests that begin with it and the character
+  // after it are tried.
   TestSet held = 0;
-  for (std::size_t at = 0; at < unit_text.size(); ++at) {
-    TestSet starting = kTestsByFirstCharacter.tests[static_cast<unsigned char>(unit_text[at])];
+  for (std::size_t at = 0; at + 1 < unit_text.size(); ++at) {
+    TestSet starting = kTestsByCharacter.first[static_cast<unsigned char>(unit_text[at])] &
+                       kTestsByCharacter.second[static_cast<unsigned char>(unit_text[at + 1])];
     for (; starting != 0; starting &= starting - 1) {
       int i = __builtin_ctz(starting);
       if (StandsAt(unit_text, at, kUnitTests[i].contains)) held |= TestSet{1} << i;
