@@ -47,7 +47,8 @@ struct ConversionState {
   std::int16_t category_count = 0;  // entries in use, 0 to 5
   double quantity = 0;
   // The fields of an "ING," record as far as they count: views of the
-  // record, cut at their widths (kAmountTextMax and so on).
+  // record, cut at their widths (kAmountTextMax and so on), and like it
+  // good until the next record is read.
   std::string_view amount_text;
   std::string_view unit_text;
   std::string_view note_text;
