@@ -1,33 +1,6 @@
 #include "interactive/mcb_fields.hpp"
 
 namespace Mcb {
-namespace {
-
-// The position one place on from `pos`, then on until it stands on a double
-// quote or on the last position of `text`; from a position at or past the
-// end, the end.
-std::size_t NextQuote(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) return text.size();
-  // The position after 1-based `pos` is the character at index `pos`.
-  std::size_t quote = text.find('"', pos);
-  return quote == std::string_view::npos ? text.size() : quote + 1;
-}
-
-}  // namespace
-
-std::string_view NextField(std::string_view text, std::size_t& pos) {
-  pos = NextQuote(text, pos);
-  if (pos >= text.size()) {  // nothing stands after the last position
-    pos = text.size() + 1;
-    return std::string_view();
-  }
-  // `pos` stands on the opening quote: the field starts at index `pos`.
-  std::size_t close = text.find('"', pos);
-  if (close == std::string_view::npos) close = text.size();
-  std::string_view field = text.substr(pos, close - pos);
-  pos = close + 1;
-  return field;
-}
 
 std::string_view TitleField(std::string_view record) {
   // Neither quote may be the last character of the record.

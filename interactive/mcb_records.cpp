@@ -76,14 +76,9 @@ void AddCategory(ConversionState& state) {
   if (state.category_count >= static_cast<std::int16_t>(kCategoryEntries)) return;
   ImportFormat::CategoryText& entry = state.categories[state.category_count++];
   entry.Clear();
-  bool inside = false;
-  for (char c : state.record) {
-    if (c == '"') {
-      inside = !inside;
-    } else if (inside) {
-      entry.Append(c);
-    }
-  }
+  // Every field of the record in turn, searched from its first character on.
+  std::size_t pos = 0;
+  while (pos <= state.record.size()) entry.Append(NextField(state.record, pos));
 }
 
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
@@ -97,16 +92,12 @@ void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
   state.category_count = 0;
 }
 
-void WritePendingCategories(ConversionState& state, TextWriter& out) {
-  if (RecipeOpen(state) && state.category_count > 0) WriteCategoriesAndServings(state, out);
-}
-
 void WriteIngredient(ConversionState& state, TextWriter& out) {
   ConversionState& s = state;
   std::size_t pos = 1;
-  s.amount_text = NextField(s.record, pos);
-  s.unit_text = NextField(s.record, pos);
-  s.note_text = NextField(s.record, pos);
+  s.amount_text = Columns(NextField(s.record, pos), 1, kAmountTextMax);
+  s.unit_text = Columns(NextField(s.record, pos), 1, kUnitTextMax);
+  s.note_text = Columns(NextField(s.record, pos), 1, kNoteTextMax);
   s.ingredient_text = NextField(s.record, pos);
 
   bool rejected;
@@ -114,7 +105,7 @@ void WriteIngredient(ConversionState& state, TextWriter& out) {
   if (rejected) s.quantity = 1.0;
   s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
 
-  if (!s.note_text.Empty()) {
+  if (!s.note_text.empty()) {
     s.ingredient_text.Append(';');
     s.ingredient_text.Append(s.note_text);
   }

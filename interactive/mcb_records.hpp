@@ -32,6 +32,10 @@ namespace Mcb {
 
 constexpr std::size_t kRecordMax = 100;
 constexpr std::size_t kCategoryEntries = 5;
+// How much of the amount, unit and note fields of an "ING," record counts.
+constexpr std::size_t kAmountTextMax = 10;
+constexpr std::size_t kUnitTextMax = 10;
+constexpr std::size_t kNoteTextMax = 20;
 
 struct ConversionState {
   // The current export record, at most kRecordMax characters; the reader's
@@ -42,10 +46,13 @@ struct ConversionState {
   ImportFormat::CategoryText categories[kCategoryEntries];
   std::int16_t category_count = 0;  // entries in use, 0 to 5
   double quantity = 0;
-  BoundedText<10> amount_text;
-  BoundedText<10> unit_text;
-  ImportFormat::UnitCode unit_code;
-  BoundedText<20> note_text;
+  // The fields of an "ING," record as far as they count: views of the
+  // record, cut at their widths (kAmountTextMax and so on), and like it
+  // good until the next record is read.
+  std::string_view amount_text;
+  std::string_view unit_text;
+  std::string_view note_text;
+  std::string_view unit_code;  // one of ImportFormat::kUnitCodes
   ImportFormat::IngredientText ingredient_text;
   // Set before the first record, cleared by the run's first "REC,".  While it
   // is set no recipe is open: ingredients are not written and categories
@@ -79,8 +86,11 @@ void ReadServings(ConversionState& state);
 void AddCategory(ConversionState& state);
 // The categories line, the servings line and a blank line; empties the table.
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out);
-// WriteCategoriesAndServings when a recipe is open and categories are pending.
-void WritePendingCategories(ConversionState& state, TextWriter& out);
+// WriteCategoriesAndServings when a recipe is open and categories are pending
+// (inline: most records have none pending, and the test is all they cost).
+inline void WritePendingCategories(ConversionState& state, TextWriter& out) {
+  if (!state.first_recipe && state.category_count > 0) WriteCategoriesAndServings(state, out);
+}
 // "ING,": one ingredient line (none before the run's first "REC,").
 void WriteIngredient(ConversionState& state, TextWriter& out);
 // "DIR,": one direction line, after a blank line for a recipe's first one.

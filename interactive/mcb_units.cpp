@@ -1,6 +1,7 @@
 #include "interactive/mcb_units.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "interactive/mcb_numbers.hpp"
 
@@ -30,28 +31,70 @@ bool OunceAmount(std::string_view unit_text, double& amount) {
   return !before.empty() && ConvertDecimalNumber(before, amount);
 }
 
-// True when `part` stands somewhere in `text`.  Unit texts and test texts
-// are a few characters long: compared in place, byte by byte.
-bool Contains(std::string_view text, std::string_view part) {
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-    std::size_t i = 0;
-    while (i < part.size() && text[at + i] == part[i]) ++i;
-    if (i == part.size()) return true;
+constexpr std::size_t kUnitTestCount = sizeof kUnitTests / sizeof kUnitTests[0];
+static_assert(kUnitTestCount <= 32, "one bit a test in a 32-bit set");
+
+// A set of unit tests: bit i stands for kUnitTests[i].
+using TestSet = std::uint32_t;
+
+// For every character, the tests whose text has it first, and those whose
+// text has it second.  Every test text is at least two characters long.
+struct TestsByCharacter {
+  TestSet first[256] = {};
+  TestSet second[256] = {};
+};
+
+constexpr bool EveryTestTextHoldsTwoCharacters() {
+  for (const UnitTest& test : kUnitTests) {
+    if (test.contains.size() < 2) return false;
   }
-  return false;
+  return true;
+}
+static_assert(EveryTestTextHoldsTwoCharacters(), "the tables look at two characters");
+
+constexpr TestsByCharacter MakeTestsByCharacter() {
+  TestsByCharacter table;
+  for (std::size_t i = 0; i < kUnitTestCount; ++i) {
+    std::string_view text = kUnitTests[i].contains;
+    table.first[static_cast<unsigned char>(text[0])] |= TestSet{1} << i;
+    table.second[static_cast<unsigned char>(text[1])] |= TestSet{1} << i;
+  }
+  return table;
+}
+
+constexpr TestsByCharacter kTestsByCharacter = MakeTestsByCharacter();
+
+// True when `part` stands in `text` from index `at` on.  Unit texts and test
+// texts are a few characters long: compared in place, byte by byte.
+bool StandsAt(std::string_view text, std::size_t at, std::string_view part) {
+  if (part.size() > text.size() - at) return false;
+  std::size_t i = 0;
+  while (i < part.size() && text[at + i] == part[i]) ++i;
+  return i == part.size();
 }
 
 }  // namespace
 
 std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   if (unit_text.empty()) return "x ";
-  for (const UnitTest& test : kUnitTests) {
-    if (!Contains(unit_text, test.contains)) continue;
-    double amount;
-    if (test.code == "oz" && OunceAmount(unit_text, amount)) quantity = amount;
-    return test.code;
+  // One pass over the unit text collects every test whose text it holds:
+  // at each character only the tests that begin with it and the character
+  // after it are tried.
+  TestSet held = 0;
+  for (std::size_t at = 0; at + 1 < unit_text.size(); ++at) {
+    TestSet starting = kTestsByCharacter.first[static_cast<unsigned char>(unit_text[at])] &
+                       kTestsByCharacter.second[static_cast<unsigned char>(unit_text[at + 1])];
+    for (; starting != 0; starting &= starting - 1) {
+      int i = __builtin_ctz(starting);
+      if (StandsAt(unit_text, at, kUnitTests[i].contains)) held |= TestSet{1} << i;
+    }
   }
-  return "ea";
+  if (held == 0) return "ea";
+  // The first test in order that the text holds gives the code.
+  const UnitTest& test = kUnitTests[__builtin_ctz(held)];
+  double amount;
+  if (test.code == "oz" && OunceAmount(unit_text, amount)) quantity = amount;
+  return test.code;
 }
 
 }  // namespace Mcb
