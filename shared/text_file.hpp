@@ -51,7 +51,8 @@ class TextReader {
   static constexpr std::size_t kLineMax = 256;
 
   // The next line, at most `limit` characters of it (never more than
-  // kLineMax).  The view stays good until the next ReadLine.
+  // kLineMax).  The view, into the reader's buffer or a copy, stays good
+  // until the next ReadLine (AtEnd in between leaves it alone).
   std::string_view ReadLine(std::size_t limit);
 
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
