@@ -216,11 +216,6 @@ void TextWriter::WriteThroughFlushes(std::string_view text) {
   }
 }
 
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  Write(line_end_ == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n"));
-}
-
 bool TextWriter::FlushQuietly() {
   return used_ == 0 || WriteOut() == 0;
 }

@@ -119,7 +119,14 @@ class TextWriter {
   }
   void Write(char c) { Write(std::string_view(&c, 1)); }
   // `text` and a line end.
-  void WriteLine(std::string_view text = std::string_view());
+  void WriteLine(std::string_view text = std::string_view()) {
+    Write(text);
+    if (line_end_ == LineEnd::kCrLf) {
+      Write(std::string_view("\r\n", 2));
+    } else {
+      Write('\n');
+    }
+  }
 
   // Writes the buffer out; a failure is a run-time error.
   void Flush();
