@@ -90,26 +90,8 @@ int TextReader::Peek() {
   return c;
 }
 
-std::string_view TextReader::ReadLine(std::size_t limit) {
+std::string_view TextReader::GatherLine(std::size_t limit) {
   if (limit > kLineMax) limit = kLineMax;
-  // The common case: the line, its line end and at least one byte after it
-  // lie in the buffer.  The line is then handed out where it lies: nothing
-  // refills the buffer before the next ReadLine, not even AtEnd.
-  if (!ctrl_z_ && pos_ < end_) {
-    const char* start = data_ + pos_;
-    const char* stop = data_ + end_;
-    const char* p = FindLineStop(start, stop);
-    if (p < stop && *p != kCtrlZ) {
-      const char* next = p + 1;
-      if (*p == '\r' && next < stop && *next == '\n') ++next;
-      if (next < stop) {
-        std::size_t run = static_cast<std::size_t>(p - start);
-        pos_ = static_cast<std::size_t>(next - data_);
-        return std::string_view(start, run < limit ? run : limit);
-      }
-    }
-  }
-  // Otherwise the line is gathered in line_, across blocks.
   std::size_t n = 0;
   for (;;) {
     // A run of the line's characters straight from the buffer, up to its
