@@ -81,12 +81,12 @@ QuantityField FormatQuantity(double quantity) {
   if (length > kQuantityFieldWidth) length = AppendNumber(text, 0, whole);
 
   // Right-justified; the field keeps its first characters of a text that
-  // would still be too wide.
+  // would still be too wide.  Either way it is the first 7 characters.
   char padded[kQuantityFieldWidth + kFractionTextRoom];
   std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-  std::memset(padded, ' ', pad);
+  std::memset(padded, ' ', kQuantityFieldWidth);
   std::memcpy(padded + pad, text, length);
-  return QuantityField(std::string_view(padded, pad + length));
+  return QuantityField(std::string_view(padded, kQuantityFieldWidth));
 }
 
 TwoDecimalField FormatTwoDecimalField(double quantity) {
