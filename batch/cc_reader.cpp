@@ -1,5 +1,7 @@
 #include "batch/cc_reader.hpp"
 
+#include <cstring>
+
 #include "batch/quantity_columns.hpp"
 #include "shared/whole_number.hpp"
 
@@ -12,9 +14,16 @@ constexpr std::string_view kDirectionsMarker = "DIRECTIONS";
 constexpr std::string_view kEndMarker = "*** Rec";
 constexpr std::string_view kFourBlanks = "    ";
 
-// Columns 31 to 34 as far as the line reaches; a short line is never four blanks.
+// True when `marker` stands in `line` from column `from` on, whole: the
+// same as comparing the columns it would fill, in one fixed-size compare.
+bool MarkerAt(std::string_view line, std::size_t from, std::string_view marker) {
+  return line.size() >= from - 1 + marker.size() &&
+         std::memcmp(line.data() + from - 1, marker.data(), marker.size()) == 0;
+}
+
+// Columns 31 to 34; a short line is never four blanks.
 bool NoteColumnsBlank(std::string_view line) {
-  return Columns(line, 31, 34) == kFourBlanks;
+  return MarkerAt(line, 31, kFourBlanks);
 }
 
 // One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18
@@ -51,7 +60,7 @@ bool IsRecipeStart(std::string_view line, std::int16_t& position) {
   std::string_view tail = ColumnsFrom(line, 6);
   std::size_t found = tail.find(kCloseMarker);
   position = found == std::string_view::npos ? 0 : static_cast<std::int16_t>(found + 1);
-  return position > 0 && Columns(line, 5, 10) == kStartMarker;
+  return position > 0 && MarkerAt(line, 5, kStartMarker);
 }
 
 std::uint16_t ServingsFromLine(std::string_view line) {
@@ -85,7 +94,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
   // the end of the input read as empty lines.
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
   std::string_view categories = line;
-  if (Columns(categories, 5, 15) != kCategoriesMarker) return ReadOutcome::BadCategoryLine;
+  if (!MarkerAt(categories, 5, kCategoriesMarker)) return ReadOutcome::BadCategoryLine;
   std::size_t length = categories.size();
   // Three slots of 11 characters, from columns 17, 33 and 49.
   recipe.categories[0].Assign(length > 16 ? Columns(categories, 17, 32) : std::string_view());
@@ -99,8 +108,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
 
   // Line 7: a note anywhere but the servings columns.
   ReadLine(input, line);
-  if (!NoteColumnsBlank(line) ||
-      (line.size() > 62 && Columns(line, 63, 66) != kFourBlanks)) {
+  if (!NoteColumnsBlank(line) || (line.size() > 62 && !MarkerAt(line, 63, kFourBlanks))) {
     AddDirection(recipe, ColumnsFrom(line, 5));
   }
 
@@ -111,7 +119,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
   // Lines 9 and 10 are passed over; line 11 opens the ingredient section.
   for (int i = 0; i < 3; ++i) ReadLine(input, line);
   for (;;) {
-    if (Columns(line, 5, 14) == kDirectionsMarker) break;
+    if (MarkerAt(line, 5, kDirectionsMarker)) break;
     if (line.size() > 0) AddIngredientLine(recipe, line);
     if (input.AtEnd()) {
       recipe.ended_early = true;
@@ -126,7 +134,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
       return ReadOutcome::RecipeRead;
     }
     ReadLine(input, line);
-    if (Columns(line, 5, 11) == kEndMarker) return ReadOutcome::RecipeRead;
+    if (MarkerAt(line, 5, kEndMarker)) return ReadOutcome::RecipeRead;
     if (line.size() > 0) AddDirection(recipe, ColumnsFrom(line, 5));
   }
 }

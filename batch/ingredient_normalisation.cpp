@@ -21,14 +21,56 @@ constexpr UnitMapping kUnitMappings[] = {
     {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
 };
 
+// Two-character texts by their two bytes, one bit each, made when the
+// program is compiled: what searching a table of them in turn finds, in one look.
+struct TwoByteIndex {
+  std::uint64_t bits[65536 / 64] = {};
+  static constexpr std::size_t Place(char first, char second) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+           static_cast<unsigned char>(second);
+  }
+  constexpr void Add(std::string_view text) {
+    std::size_t place = Place(text[0], text[1]);
+    bits[place / 64] |= std::uint64_t{1} << (place % 64);
+  }
+  constexpr bool Has(char first, char second) const {
+    std::size_t place = Place(first, second);
+    return (bits[place / 64] >> (place % 64) & 1) != 0;
+  }
+};
+
+// Every unit code.
+constexpr TwoByteIndex MakeUnitCodeIndex() {
+  TwoByteIndex index;
+  for (std::string_view code : ImportFormat::kUnitCodes) index.Add(code);
+  return index;
+}
+constexpr TwoByteIndex kUnitCodeIndex = MakeUnitCodeIndex();
+static_assert(kUnitCodeIndex.Has('T', ' ') && kUnitCodeIndex.Has('x', ' ') &&
+                  !kUnitCodeIndex.Has('t', 'B') && !kUnitCodeIndex.Has('c', 'u'),
+              "the index holds the codes and nothing else");
+
+// Every unit that has a mapping (all of them two characters).
+constexpr TwoByteIndex MakeMappedUnitIndex() {
+  TwoByteIndex index;
+  for (const UnitMapping& mapping : kUnitMappings) index.Add(mapping.unit);
+  return index;
+}
+constexpr TwoByteIndex kMappedUnitIndex = MakeMappedUnitIndex();
+static_assert(kMappedUnitIndex.Has('c', 'u') && kMappedUnitIndex.Has('s', 'l') &&
+                  !kMappedUnitIndex.Has('e', 'a'),
+              "the index holds the mapped units and nothing else");
+
 // Equality of two texts of at most two characters, byte by byte (every
 // unit and unit code is that short).
 bool SameShortText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
 }
 
-// The first mapping of `unit`, or null.
+// The first mapping of `unit`, or null.  The index tells whether there is
+// one, so the search runs only to find which.
 const UnitMapping* MappingOf(std::string_view unit) {
+  if (unit.size() != 2 || !kMappedUnitIndex.Has(unit[0], unit[1])) return nullptr;
   for (const UnitMapping& mapping : kUnitMappings) {
     if (SameShortText(mapping.unit, unit)) return &mapping;
   }
@@ -41,34 +83,6 @@ void PutBefore(BoundedText<N>& text, std::string_view prefix) {
   joined.Append(text.View());
   text = joined.View();
 }
-
-}  // namespace
-
-namespace {
-
-// Every unit code by its two bytes, one bit each, made when the program is
-// compiled: what searching the 28 codes in turn finds, in one look.
-struct UnitCodeIndex {
-  std::uint64_t bits[65536 / 64] = {};
-  static constexpr std::size_t Place(char first, char second) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
-           static_cast<unsigned char>(second);
-  }
-  constexpr UnitCodeIndex() {
-    for (std::string_view code : ImportFormat::kUnitCodes) {
-      std::size_t place = Place(code[0], code[1]);
-      bits[place / 64] |= std::uint64_t{1} << (place % 64);
-    }
-  }
-  constexpr bool Has(char first, char second) const {
-    std::size_t place = Place(first, second);
-    return (bits[place / 64] >> (place % 64) & 1) != 0;
-  }
-};
-constexpr UnitCodeIndex kUnitCodeIndex;
-static_assert(kUnitCodeIndex.Has('T', ' ') && kUnitCodeIndex.Has('x', ' ') &&
-                  !kUnitCodeIndex.Has('t', 'B') && !kUnitCodeIndex.Has('c', 'u'),
-              "the index holds the codes and nothing else");
 
 }  // namespace
 
@@ -105,7 +119,7 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
   }
 
   if (SameShortText(unit, "cl") && (text.View().find("garlic") != std::string_view::npos ||
-                       text.View().find("Garlic") != std::string_view::npos)) {
+                                    text.View().find("Garlic") != std::string_view::npos)) {
     PutBefore(text, "cl ");  // cloves of garlic are counted
     unit = "ea";
   }

@@ -22,14 +22,13 @@ struct Candidate {
 // constant 0.3333, not a third.
 constexpr Candidate kCandidates[] = {{2, 0.5}, {3, 0.3333}, {4, 0.25}, {8, 0.125}, {16, 0.0625}};
 
-// The fraction field's text before padding: one character more than the
-// field, so that a text too wide for it can be seen.
-using FractionText = BoundedText<kQuantityFieldWidth + 1>;
+// The fraction field's text before padding: room for a whole number, a
+// blank and a fraction, each number with room for its widest digits.
+constexpr std::size_t kFractionTextRoom = 3 * kDecimalDigitsMax + 2;
 
-void AppendNumber(FractionText& text, std::int32_t n) {
-  char digits[kDecimalDigitsMax];
-  std::size_t count = WriteDecimalDigits(static_cast<unsigned long long>(n), digits);
-  text.Append(std::string_view(digits, count));
+// Writes the digits of `n` at `text` + `length`; returns the new length.
+std::size_t AppendNumber(char* text, std::size_t length, std::int32_t n) {
+  return length + WriteDecimalDigits(static_cast<unsigned long long>(n), text + length);
 }
 
 }  // namespace
@@ -68,24 +67,26 @@ QuantityField FormatQuantity(double quantity) {
     }
   }
 
-  FractionText text;
-  if (whole > 0) AppendNumber(text, whole);
+  char text[kFractionTextRoom];
+  std::size_t length = 0;
+  if (whole > 0) length = AppendNumber(text, length, whole);
   if (fraction > 0.0) {
-    if (whole > 0) text.Append(' ');
+    if (whole > 0) text[length++] = ' ';
     double unit = 1.0 / denominator;
-    AppendNumber(text, static_cast<std::int32_t>(std::round(fraction / unit)));
-    text.Append('/');
-    AppendNumber(text, denominator);
+    length = AppendNumber(text, length, static_cast<std::int32_t>(std::round(fraction / unit)));
+    text[length++] = '/';
+    length = AppendNumber(text, length, denominator);
   }
-  if (text.Length() > kQuantityFieldWidth) {
-    text.Clear();
-    AppendNumber(text, whole);
-  }
+  // A text too wide for the field keeps only the whole number.
+  if (length > kQuantityFieldWidth) length = AppendNumber(text, 0, whole);
 
-  QuantityField field;
-  for (std::size_t pad = text.Length(); pad < kQuantityFieldWidth; ++pad) field.Append(' ');
-  field.Append(text.View());
-  return field;
+  // Right-justified; the field keeps its first characters of a text that
+  // would still be too wide.  Either way it is the first 7 characters.
+  char padded[kQuantityFieldWidth + kFractionTextRoom];
+  std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
+  std::memset(padded, ' ', kQuantityFieldWidth);
+  std::memcpy(padded + pad, text, length);
+  return QuantityField(std::string_view(padded, kQuantityFieldWidth));
 }
 
 TwoDecimalField FormatTwoDecimalField(double quantity) {

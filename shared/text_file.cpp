@@ -90,7 +90,7 @@ int TextReader::Peek() {
   return c;
 }
 
-std::string_view TextReader::ReadLine(std::size_t limit) {
+std::string_view TextReader::GatherLine(std::size_t limit) {
   if (limit > kLineMax) limit = kLineMax;
   std::size_t n = 0;
   for (;;) {
@@ -196,11 +196,6 @@ void TextWriter::WriteThroughFlushes(std::string_view text) {
     if (text.empty()) return;
     Flush();
   }
-}
-
-void TextWriter::WriteLine(std::string_view text) {
-  Write(text);
-  Write(line_end_ == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n"));
 }
 
 bool TextWriter::FlushQuietly() {

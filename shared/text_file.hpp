@@ -51,8 +51,29 @@ class TextReader {
   static constexpr std::size_t kLineMax = 256;
 
   // The next line, at most `limit` characters of it (never more than
-  // kLineMax).  The view stays good until the next ReadLine.
-  std::string_view ReadLine(std::size_t limit);
+  // kLineMax).  The view, into the reader's buffer or a copy, stays good
+  // until the next ReadLine (AtEnd in between leaves it alone).
+  std::string_view ReadLine(std::size_t limit) {
+    // The common case: the line, its line end and at least one byte after
+    // it lie in the buffer.  The line is then handed out where it lies:
+    // nothing refills the buffer before the next ReadLine, not even AtEnd.
+    if (!ctrl_z_ && pos_ < end_) {
+      const char* start = data_ + pos_;
+      const char* stop = data_ + end_;
+      const char* p = FindLineStop(start, stop);
+      if (p < stop && *p != kCtrlZ) {
+        const char* next = p + 1;
+        if (*p == '\r' && next < stop && *next == '\n') ++next;
+        if (next < stop) {
+          std::size_t run = static_cast<std::size_t>(p - start);
+          pos_ = static_cast<std::size_t>(next - data_);
+          if (limit > kLineMax) limit = kLineMax;
+          return std::string_view(start, run < limit ? run : limit);
+        }
+      }
+    }
+    return GatherLine(limit);
+  }
 
   // Closes the file; a failure is a run-time error.  Memory readers just stop.
   void Close();
@@ -66,6 +87,9 @@ class TextReader {
  private:
   // Next byte without taking it, or -1 at the physical end or a Ctrl-Z.
   int Peek();
+  // ReadLine for the other cases: the line is gathered in line_, across
+  // blocks, and a Ctrl-Z or the end of the data ends it.
+  std::string_view GatherLine(std::size_t limit);
   bool Refill();
   int Adopt(int fd);  // 0 or errno; closes `fd` on failure
 
@@ -118,7 +142,14 @@ class TextWriter {
   }
   void Write(char c) { Write(std::string_view(&c, 1)); }
   // `text` and a line end.
-  void WriteLine(std::string_view text = std::string_view());
+  void WriteLine(std::string_view text = std::string_view()) {
+    Write(text);
+    if (line_end_ == LineEnd::kCrLf) {
+      Write(std::string_view("\r\n", 2));
+    } else {
+      Write('\n');
+    }
+  }
 
   // Writes the buffer out; a failure is a run-time error.
   void Flush();
