@@ -24,7 +24,7 @@ import random
 import sys
 
 from wide_ranges import (Texts, common_arguments, parse_size, place, quantity, swapcase, upper,
-                         writer)
+                         write_recipes, writer)
 
 UNIT_CODES = ("ml", "cc", "cl", "dl", "l ", "t ", "ts", "T ", "tb", "fl", "c ", "pt", "qt", "ga",
               "mg", "cg", "dg", "g ", "kg", "oz", "lb", "ea", "cn", "pk", "pn", "dr", "ds", "x ")
@@ -185,17 +185,7 @@ def main():
     rng = random.Random(args.seed)
     texts = Texts(rng)
     write = writer(sys.stdout.buffer, args.line_ends, rng)
-    written, number, batch = 0, 0, []
-    while written < target:
-        number += 1
-        lines = recipe(rng, texts, number, args.damaged)
-        written += sum(len(line) for line in lines) + 2 * len(lines)
-        batch += lines
-        if len(batch) > 20000:
-            write(batch)
-            batch = []
-    if batch:
-        write(batch)
+    write_recipes(write, target, lambda number: recipe(rng, texts, number, args.damaged))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ import argparse
 import random
 import sys
 
-from wide_ranges import Texts, common_arguments, parse_size, quantity, swapcase, upper, writer
+from wide_ranges import (Texts, common_arguments, parse_size, quantity, swapcase, upper,
+                         write_recipes, writer)
 
 TEST_TEXTS = ("cup", "lb", "pound", "oz", "tsp", "Tsp", "tbl", "tbs", "tb", "Tbl", "pt", "dash",
               "drop", "Pack", "Pkg", "Can", "can", "Taste", "qt")
@@ -144,17 +145,7 @@ def main():
     first = ['REM,"Generated export of wide ranges, seed %d"' % args.seed]
     if rng.random() < 0.5:
         first.append(record(rng, "ING,", ["1", "cup", "", "before any recipe"]))
-    written, number, batch = sum(len(r) + 2 for r in first), 0, first
-    while written < target:
-        number += 1
-        records = recipe(rng, texts, number)
-        written += sum(len(r) for r in records) + 2 * len(records)
-        batch += records
-        if len(batch) > 20000:
-            write(batch)
-            batch = []
-    if batch:
-        write(batch)
+    write_recipes(write, target, lambda number: recipe(rng, texts, number), first)
 
 
 if __name__ == "__main__":

@@ -168,6 +168,23 @@ def writer(out, line_ends, rng):
     return write
 
 
+def write_recipes(write, target, recipe, first=()):
+    """Writes the lines of `first`, then the lines recipe(1), recipe(2) ... gives,
+    until `target` bytes (line ends counted as two) are written, in batches."""
+    batch = list(first)
+    written, number = sum(len(line) + 2 for line in batch), 0
+    while written < target:
+        number += 1
+        lines = recipe(number)
+        written += sum(len(line) for line in lines) + 2 * len(lines)
+        batch += lines
+        if len(batch) > 20000:
+            write(batch)
+            batch = []
+    if batch:
+        write(batch)
+
+
 def common_arguments(parser):
     parser.add_argument("size", help="bytes to write at least, with K, M or G: 65M")
     parser.add_argument("seed", nargs="?", type=int, default=1, help="random seed (default 1)")
