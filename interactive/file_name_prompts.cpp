@@ -38,8 +38,9 @@ static_assert(kPromptColumn + static_cast<int>(kImportPrompt.size()) == kFieldCo
 constexpr int kToneHertz = 700;
 constexpr int kToneMs = 50;
 constexpr int kMessageMs = 100;
-// An exit key that is neither Enter nor Esc: the prompt is asked again.
-constexpr char kAskAgain = 'c';
+// An exit key that is neither Enter nor Esc: the name is not taken, and the
+// prompt comes again.
+constexpr char kNameNotTaken = 'c';
 
 // The text EditField works on; the names themselves hold at most 20.
 FieldText g_field;
@@ -169,7 +170,7 @@ PromptOutcome AskExportFileName(FileName& name) {
       Beep();
       ShowMessage(name, kNotFound);
       Console::Pause(kMessageMs);
-      exit_key = kAskAgain;
+      exit_key = kNameNotTaken;
     }
   } while (exit_key != KeyCode::kEnter);
   return PromptOutcome::NameTaken;
@@ -186,12 +187,12 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
       Beep();
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
-      exit_key = kAskAgain;
+      exit_key = kNameNotTaken;
     } else if (exit_key == KeyCode::kEnter && Exists(name)) {
       // A name of nothing there is taken as a new file.
       int answer = AskOverwriteOrAppend(name);
       if (answer == 'A') append = true;
-      if (answer == KeyCode::kEsc) exit_key = kAskAgain;
+      if (answer == KeyCode::kEsc) exit_key = kNameNotTaken;
     }
   } while (exit_key != KeyCode::kEnter);
   return PromptOutcome::NameTaken;
