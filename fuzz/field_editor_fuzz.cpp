@@ -11,7 +11,8 @@
 //
 // Properties, before every key the editor reads:
 // - the decoder gives at most three codes a step, every 0 followed at once
-//   by one of the ten scan codes, no plain 0, 10, 127 or code from 128 up;
+//   by one of the ten scan codes or the code of an unmapped key, no plain 0,
+//   10, 127 or code from 128 up;
 // - the cursor stands on the field's row, at most one cell past the text and
 //   never past the cell after the field (the edit position's bounds);
 // - the text is at most the field's width, and the field's cells show it,
@@ -66,7 +67,7 @@ FieldText* g_text = nullptr;
 bool IsScanCode(int code) {
   for (int scan : {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight,
                    ScanCode::kDown, ScanCode::kPageDown, ScanCode::kInsert, ScanCode::kDelete,
-                   ScanCode::kCtrlLeft, ScanCode::kCtrlRight}) {
+                   ScanCode::kCtrlLeft, ScanCode::kCtrlRight, ScanCode::kUnmapped}) {
     if (code == scan) return true;
   }
   return false;
@@ -78,7 +79,7 @@ void Take(const Console::DecodedKeys& keys) {
     int code = keys.codes[i];
     if (code == KeyCode::kExtended) {
       Require(i + 1 < keys.count && IsScanCode(keys.codes[i + 1]),
-              "extended key without one of the ten scan codes after it");
+              "extended key without one of the known scan codes after it");
       g_keyboard.queue[g_keyboard.queued++] = keys.codes[i];
       g_keyboard.queue[g_keyboard.queued++] = keys.codes[++i];
       continue;
