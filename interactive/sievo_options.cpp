@@ -17,7 +17,7 @@ constexpr std::string_view kHelp =
     "       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
     "Convert the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
     "import file IMPORTFILE.  Without names sievo asks for both on its screens\n"
-    "(a terminal of at least 80x25); with them it converts without any screen\n"
+    "(a terminal of at least 80x24); with them it converts without any screen\n"
     "and prints nothing on success.  An IMPORTFILE that exists is replaced only\n"
     "with --overwrite and added to only with --append, as the screens ask first.\n"
     "EXPORTFILE \"-\" reads standard input; IMPORTFILE \"-\" writes the import file\n"

@@ -17,6 +17,6 @@ echo
 echo "==== sievo samples/recipes.mcb -   (the import file on standard output)"
 "$dir/interactive/sievo" samples/recipes.mcb -
 echo
-echo "On the screen, in a terminal of at least 80x25 (any key, then Enter at both prompts; Esc quits):"
+echo "On the screen, in a terminal of at least 80x24 (any key, then Enter at both prompts; Esc quits):"
 echo "  mkdir -p /tmp/sievo-try && cp samples/recipes.mcb /tmp/sievo-try/WORKFILE.TXT"
 echo "  (cd /tmp/sievo-try && \"$PWD/$dir/interactive/sievo\")"
