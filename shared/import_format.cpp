@@ -91,30 +91,51 @@ QuantityField FormatQuantity(double quantity) {
 
 TwoDecimalField FormatTwoDecimalField(double quantity) {
   TwoDecimalField field;
-  char number[sizeof field.text];
+  double scaled = quantity * 100.0;
+  std::size_t sign = quantity < 0 ? 1 : 0;
+  if (std::fabs(scaled) < 1e18) {
+    // The common case: the whole number of hundredths fits an integer.
+    // Rounded half away from zero: `scaled - cut` is exact, so the test on
+    // it sees the true rest.
+    long long cut = static_cast<long long>(scaled);  // towards zero
+    double rest = scaled - static_cast<double>(cut);
+    long long rounded = cut + (rest >= 0.5) - (rest <= -0.5);
+    unsigned long long hundredths =
+        static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
+    unsigned cents = static_cast<unsigned>(hundredths % 100);
+
+    char digits[kDecimalDigitsMax] = {};
+    std::size_t d = WriteDecimalDigits(hundredths / 100, digits);
+    std::size_t length = sign + d + 3;
+    std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
+    // Fixed-size stores: the blanks, the sign (which the first digit
+    // overwrites when there is none), all the room of the digits, and the
+    // point and the two decimals after the digits actually used.
+    std::memset(field.text, ' ', kQuantityFieldWidth);
+    field.text[pad] = '-';
+    std::memcpy(field.text + pad + sign, digits, sizeof digits);
+    char* point = field.text + pad + sign + d;
+    point[0] = '.';
+    point[1] = static_cast<char>('0' + cents / 10);
+    point[2] = static_cast<char>('0' + cents % 10);
+    field.length = pad + length;
+    return field;
+  }
+
+  // Huge values, infinities and NaN: the library's digits.
+  char number[sizeof field.text + 1];  // and the library's closing 0
   std::size_t length = 0;
-  double hundredths = std::round(quantity * 100.0);
-  if (quantity < 0) number[length++] = '-';
-  if (std::isfinite(hundredths)) {
-    // The whole number of hundredths, with at least three digits so that one
-    // stands before the point, then a point before its last two digits.
+  if (sign != 0) number[length++] = '-';
+  if (std::isfinite(scaled)) {
+    // A whole number of hundredths, 19 digits or more: a point before its
+    // last two digits.
     char digits[sizeof field.text];
-    double magnitude = std::fabs(hundredths);
-    std::size_t zeros = 2;  // room for leading zeros in front of the digits
-    std::size_t d;
-    if (magnitude < 1e18) {
-      d = WriteDecimalDigits(static_cast<unsigned long long>(magnitude), digits + zeros);
-    } else {
-      d = static_cast<std::size_t>(
-          std::snprintf(digits + zeros, sizeof digits - zeros, "%.0f", magnitude));
-    }
-    std::memset(digits, '0', zeros);
-    std::size_t first = d < 3 ? 3 - d : 0;  // leading zeros actually used
-    std::string_view all(digits + zeros - first, d + first);
-    std::memcpy(number + length, all.data(), all.size() - 2);
-    length += all.size() - 2;
+    std::size_t d =
+        static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled)));
+    std::memcpy(number + length, digits, d - 2);
+    length += d - 2;
     number[length++] = '.';
-    std::memcpy(number + length, all.data() + all.size() - 2, 2);
+    std::memcpy(number + length, digits + d - 2, 2);
     length += 2;
   } else {
     // Beyond a hundred times the largest double: the value is a whole number.
@@ -175,9 +196,15 @@ void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text) {
   out.Write(quantity_field);
-  out.Write(' ');
-  out.Write(unit_code);
-  out.Write(' ');
+  if (unit_code.size() == kUnitCodeLength) {
+    // The unit code between its blanks, in one piece.
+    const char middle[] = {' ', unit_code[0], unit_code[1], ' '};
+    out.Write(std::string_view(middle, sizeof middle));
+  } else {
+    out.Write(' ');
+    out.Write(unit_code);
+    out.Write(' ');
+  }
   out.WriteLine(text);
 }
 

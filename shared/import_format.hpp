@@ -12,6 +12,7 @@
 #ifndef LADLE_SHARED_IMPORT_FORMAT_HPP
 #define LADLE_SHARED_IMPORT_FORMAT_HPP
 
+#include <cfloat>
 #include <cstddef>
 #include <string_view>
 
@@ -103,9 +104,11 @@ using QuantityField = BoundedText<kQuantityFieldWidth>;
 
 QuantityField FormatQuantity(double quantity);
 
-// The two-decimal field: room for the widest double.
+// The two-decimal field: room for the widest double, a sign, 309 digits, a
+// point and two decimals.
+constexpr std::size_t kTwoDecimalFieldMax = 1 + (DBL_MAX_10_EXP + 1) + 3;
 struct TwoDecimalField {
-  char text[400];
+  char text[kTwoDecimalFieldMax];
   std::size_t length;
   std::string_view View() const { return std::string_view(text, length); }
 };

@@ -19,18 +19,17 @@ const char* FindLineStopPlain(const char* p, const char* stop) {
 
 #if defined(__SSE2__) && defined(__GNUC__)
 const char* FindLineStop(const char* p, const char* stop) {
-  // Sixteen bytes at a time: one compare finds every byte below 27, which
-  // takes in the three stops; only such a byte is looked at on its own.
-  const __m128i below_stops = _mm_set1_epi8(kCtrlZ);
+  // Sixteen bytes at a time: one compare for each of the three stops, and
+  // the first byte that is one of them is the answer.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
   while (stop - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned low = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below_stops), bytes)));
-    while (low != 0) {
-      const char* c = p + __builtin_ctz(low);
-      if (IsStop(*c)) return c;
-      low &= low - 1;
-    }
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                 _mm_cmpeq_epi8(bytes, ctrl_z));
+    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (found != 0) return p + __builtin_ctz(found);
     p += 16;
   }
   return FindLineStopPlain(p, stop);

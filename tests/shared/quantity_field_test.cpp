@@ -1,11 +1,12 @@
-#include "shared/import_format.hpp"
-
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include "shared/import_format.hpp"
 
 namespace {
 
@@ -51,10 +52,26 @@ TEST(TwoDecimalField, RoundsToHundredthsHalfAwayFromZeroAndPadsToSeven) {
     double quantity;
     const char* field;
   } cases[] = {
-      {0.5, "   0.50"},      {1.5, "   1.50"},   {0.75, "   0.75"},      {12, "  12.00"},
-      {0.125, "   0.13"},    {1.005, "   1.00"}, {-0.001, "  -0.00"},    {-1.5, "  -1.50"},
-      {0, "   0.00"},        {0.004, "   0.00"}, {0.005, "   0.01"},     {1234.5, "1234.50"},
-      {12345.5, "12345.50"}, {2.675, "   2.68"}, {1e9, "1000000000.00"},
+      {0.5, "   0.50"},
+      {1.5, "   1.50"},
+      {0.75, "   0.75"},
+      {12, "  12.00"},
+      {0.125, "   0.13"},
+      {1.005, "   1.00"},
+      {-0.001, "  -0.00"},
+      {-1.5, "  -1.50"},
+      {0, "   0.00"},
+      {0.004, "   0.00"},
+      {0.005, "   0.01"},
+      {1234.5, "1234.50"},
+      {12345.5, "12345.50"},
+      {2.675, "   2.68"},
+      {1e9, "1000000000.00"},
+      {-0.125, "  -0.13"},
+      {9.99e15, "9990000000000000.00"},
+      {1e16, "10000000000000000.00"},
+      {HUGE_VAL, "    inf"},
+      {-HUGE_VAL, "   -inf"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ImportFormat::FormatTwoDecimalField(c.quantity).View(), c.field) << c.quantity;
@@ -70,6 +87,11 @@ TEST(TwoDecimalField, HugeValuesWidenTheFieldAsFarAsTheyNeed) {
   ImportFormat::TwoDecimalField top = ImportFormat::FormatTwoDecimalField(1.7e308);
   EXPECT_EQ(top.length, 312u);
   EXPECT_EQ(top.View().substr(top.length - 3), ".00");
+  // The widest field of all: the sign, 309 digits, the point and two decimals.
+  ImportFormat::TwoDecimalField lowest = ImportFormat::FormatTwoDecimalField(-DBL_MAX);
+  EXPECT_EQ(lowest.length, 313u);
+  EXPECT_EQ(lowest.View().substr(0, 4), "-179");
+  EXPECT_EQ(lowest.View().substr(lowest.length - 3), ".00");
 }
 
 }  // namespace
