@@ -224,7 +224,16 @@ bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
     if (left <= 0) return false;
     if (!ReadSome(static_cast<int>(left))) return grid_.Contains(text);
   }
+  TakeRestOfFrame();
   return true;
+}
+
+void PtySession::TakeRestOfFrame() {
+  // A frame larger than one read comes in pieces that follow at once.
+  for (int piece = 0; piece < 16; ++piece) {
+    std::size_t before = output_.size();
+    if (!ReadSome(5) || output_.size() == before) return;
+  }
 }
 
 bool PtySession::WaitForCursor(int column, int row, int timeout_ms) {

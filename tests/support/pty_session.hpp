@@ -66,7 +66,8 @@ class PtySession {
   // Ctrl-S or a stalled link would) or going again; false when it failed.
   bool PauseOutput(bool paused);
 
-  // Reads output until `text` stands on the screen or `timeout_ms` passed.
+  // Reads output until `text` stands on the screen or `timeout_ms` passed,
+  // then the rest of the frame that brought it.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
   // Reads output until the cursor stands at `column`, `row` or `timeout_ms` passed.
   bool WaitForCursor(int column, int row, int timeout_ms = 5000);
@@ -100,6 +101,8 @@ class PtySession {
   pid_t ForegroundGroup() const;
 
  private:
+  // Reads what follows at once (the rest of a frame larger than one read).
+  void TakeRestOfFrame();
   bool Launch(const std::vector<std::string>& argv, const std::string& working_dir, int columns,
               int rows, bool as_job = false);
   // Reads what arrives within `timeout_ms`; false at the end of the output.
