@@ -28,6 +28,10 @@ PAIRS = [
     ("sievo-old-pinned", "the same, pinned", ("sievo", "cat")),
     ("small-files-wide", "400 small wide CC exports: skimo -q loop / cat loop", ("skimo -q", "cat")),
     ("small-files-old", "400 small old CC exports: the same", ("skimo -q", "cat")),
+    ("floor-cc", "line_floor / cat, wide CC export (68.2 MB)", ("line_floor", "cat")),
+    ("floor-cc-pinned", "the same, pinned", ("line_floor", "cat")),
+    ("floor-mcb", "line_floor / cat, wide Micro Cookbook export (25.2 MB)", ("line_floor", "cat")),
+    ("floor-mcb-pinned", "the same, pinned", ("line_floor", "cat")),
 ]
 
 

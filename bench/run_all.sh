@@ -28,6 +28,7 @@ step() {  # title command...
 }
 step "skimo beside cat" bash "$bench/skimo_bench.sh" "$skimo"
 step "sievo beside cat" bash "$bench/sievo_bench.sh" "$sievo"
+step "the line floor beside cat" bash "$bench/floor_bench.sh"
 step "small files" bash "$bench/small_files_bench.sh" "$skimo"
 step "interactive sievo beside its scripted mode" bash "$bench/interactive_bench.sh" "$sievo"
 step "instruction counts" bash "$bench/instruction_counts.sh" "$skimo" "$sievo"
