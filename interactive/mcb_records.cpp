@@ -36,19 +36,21 @@ void SetStartValues(ConversionState& state) {
 void DispatchRecord(ConversionState& state, TextWriter& out, RecipeStarted on_recipe,
                     void* context) {
   std::string_view tag = Columns(state.record, 1, 4);
-  if (tag == "REC,") {
-    StartRecipe(state, out);
-    if (on_recipe != nullptr) on_recipe(state.title, context);
-    ReadServings(state);
-    state.first_direction = true;
-  } else if (tag == "CLA,") {
-    AddCategory(state);
-  } else if (tag == "ING,") {
+  // The tags in the order of how often they come: ingredients, directions,
+  // categories, recipes.
+  if (tag == "ING,") {
     WritePendingCategories(state, out);
     WriteIngredient(state, out);
   } else if (tag == "DIR,") {
     WritePendingCategories(state, out);
     WriteDirection(state, out);
+  } else if (tag == "CLA,") {
+    AddCategory(state);
+  } else if (tag == "REC,") {
+    StartRecipe(state, out);
+    if (on_recipe != nullptr) on_recipe(state.title, context);
+    ReadServings(state);
+    state.first_direction = true;
   }
   // "REM," and every other tag: nothing.
 }

@@ -87,9 +87,10 @@ void AddCategory(ConversionState& state);
 // The categories line, the servings line and a blank line; empties the table.
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out);
 // WriteCategoriesAndServings when a recipe is open and categories are pending
-// (inline: most records have none pending, and the test is all they cost).
+// (inline: most records have none pending, and the test is all they cost;
+// the count is tested first, so that the compiler keeps that test inline).
 inline void WritePendingCategories(ConversionState& state, TextWriter& out) {
-  if (!state.first_recipe && state.category_count > 0) WriteCategoriesAndServings(state, out);
+  if (state.category_count > 0 && !state.first_recipe) WriteCategoriesAndServings(state, out);
 }
 // "ING,": one ingredient line (none before the run's first "REC,").
 void WriteIngredient(ConversionState& state, TextWriter& out);
