@@ -39,6 +39,11 @@ static int Put(int out, const char* text, size_t length) {
   return 0;
 }
 
+static int Fail(void) {
+  perror("line_floor");
+  return 1;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: line_floor IN OUT\n");
@@ -46,17 +51,11 @@ int main(int argc, char** argv) {
   }
   int in = open(argv[1], O_RDONLY);
   int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || out < 0) {
-    perror("line_floor");
-    return 1;
-  }
+  if (in < 0 || out < 0) return Fail();
   size_t have = 0;
   for (;;) {
     ssize_t n = read(in, in_buffer + have, kBlock);
-    if (n < 0) {
-      perror("line_floor");
-      return 1;
-    }
+    if (n < 0) return Fail();
     have += (size_t)n;
     size_t start = 0;
     for (;;) {
@@ -64,24 +63,19 @@ int main(int argc, char** argv) {
       if (end == NULL) break;
       size_t length = (size_t)(end - (in_buffer + start));
       size_t text = length > 0 && end[-1] == '\r' ? length - 1 : length;
-      if (Put(out, in_buffer + start, text) != 0 || Put(out, "\r\n", 2) != 0) {
-        perror("line_floor");
-        return 1;
-      }
+      if (Put(out, in_buffer + start, text) != 0 || Put(out, "\r\n", 2) != 0) return Fail();
       start += length + 1;
     }
-    /* A line longer than a block is passed on in pieces. */
+    /* A line longer than a block is passed on in pieces; a last line
+     * without a line end as it stands. */
     if (n == 0 || have - start >= kBlock) {
-      if (Put(out, in_buffer + start, have - start) != 0) return 1;
+      if (Put(out, in_buffer + start, have - start) != 0) return Fail();
       start = have;
     }
     memmove(in_buffer, in_buffer + start, have - start);
     have -= start;
     if (n == 0) break;
   }
-  if (Flush(out) != 0 || close(out) != 0) {
-    perror("line_floor");
-    return 1;
-  }
+  if (Flush(out) != 0 || close(out) != 0) return Fail();
   return 0;
 }
