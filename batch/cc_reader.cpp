@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "batch/quantity_columns.hpp"
+#include "shared/quantity_parser.hpp"
 #include "shared/whole_number.hpp"
 
 namespace {
@@ -26,11 +26,14 @@ bool NoteColumnsBlank(std::string_view line) {
   return MarkerAt(line, 31, kFourBlanks);
 }
 
-// One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18
-// to 19 when column 17 is blank), the text from column 23 (24 when column 23
-// is blank).
+// One ingredient line: quantity in columns 8 to 15 (0 for a text the
+// quantity parser rejects; the parser passes over the blanks around the
+// number), the unit in 17 to 18 (18 to 19 when column 17 is blank), the text
+// from column 23 (24 when column 23 is blank).
 void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
-  double quantity = QuantityOfColumns(Columns(line, 8, 15));
+  bool rejected = false;
+  double quantity = ParseQuantity(Columns(line, 8, 15), rejected);
+  if (rejected) quantity = 0;
 
   BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
                                                            : Columns(line, 17, 18));

@@ -318,6 +318,29 @@ TEST_F(CcReader, IngredientLinesFollowTheirColumns) {
   }
 }
 
+TEST_F(CcReader, QuantityIsTheParsersReadingOfColumns8To15AndZeroForARejectedText) {
+  struct Case {
+    std::string columns;
+    double quantity;
+  } cases[] = {
+      {"1 1/2   ", 1.5}, {"   2    ", 2}, {".5      ", 0.5}, {"2-1/4   ", 2.25},
+      {"abc     ", 0},   {"        ", 0}, {"3/4", 0.75},     {"", 0},
+  };
+  for (const Case& c : cases) {
+    for (bool line_ends_there : {false, true}) {
+      ClearIngredients(buffer);
+      ClearDirections(buffer);
+      CcRecipe r;
+      std::string line = Place({{8, c.columns}});
+      if (!line_ends_there) line = Place({{8, c.columns}, {17, "c"}, {23, "x"}});
+      r.ingredients = {line};
+      ReadWhole(r.Text());
+      ASSERT_EQ(buffer.ingredient_count, 1) << "'" << line << "'";
+      EXPECT_EQ(buffer.ingredients[0].quantity, c.quantity) << "'" << line << "'";
+    }
+  }
+}
+
 TEST_F(CcReader, EmptyLinesAddNothingAndShortDirectionLinesAddEmptyOnes) {
   CcRecipe r;
   r.ingredients = {"", Place({{8, "1"}, {17, "c"}, {23, "rice"}}), ""};
