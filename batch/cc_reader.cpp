@@ -1,8 +1,11 @@
 #include "batch/cc_reader.hpp"
 
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
-#include "batch/quantity_columns.hpp"
+#include "shared/bounded_text.hpp"
+#include "shared/quantity_parser.hpp"
 #include "shared/whole_number.hpp"
 
 namespace {
@@ -26,11 +29,14 @@ bool NoteColumnsBlank(std::string_view line) {
   return MarkerAt(line, 31, kFourBlanks);
 }
 
-// One ingredient line: quantity in columns 8 to 15, the unit in 17 to 18 (18
-// to 19 when column 17 is blank), the text from column 23 (24 when column 23
-// is blank).
+// One ingredient line: quantity in columns 8 to 15 (0 for a text the
+// quantity parser rejects; the parser passes over the blanks around the
+// number), the unit in 17 to 18 (18 to 19 when column 17 is blank), the text
+// from column 23 (24 when column 23 is blank).
 void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
-  double quantity = QuantityOfColumns(Columns(line, 8, 15));
+  bool rejected = false;
+  double quantity = ParseQuantity(Columns(line, 8, 15), rejected);
+  if (rejected) quantity = 0;
 
   BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
                                                            : Columns(line, 17, 18));
@@ -49,13 +55,9 @@ void AddIngredientLine(RecipeBuffer& recipe, std::string_view line) {
   AddIngredient(recipe, quantity, unit.View(), text);
 }
 
-// The next line, good until the next read.
-void ReadLine(TextReader& input, std::string_view& line) {
-  line = input.ReadLine(kCcLineLimit);
-}
-
-}  // namespace
-
+// True when columns 5 to 10 of `line` are "***** " and " *****" follows
+// somewhere from column 6 on.  `position` is set in every case: the place
+// of that closing " *****" counted from column 6 (1 there), or 0.
 bool IsRecipeStart(std::string_view line, std::int16_t& position) {
   std::string_view tail = ColumnsFrom(line, 6);
   std::size_t found = tail.find(kCloseMarker);
@@ -63,6 +65,11 @@ bool IsRecipeStart(std::string_view line, std::int16_t& position) {
   return position > 0 && MarkerAt(line, 5, kStartMarker);
 }
 
+// The servings of line 6: columns 63 to 66 when the line is longer than 62
+// characters, without their leading blanks, as a whole number (optional
+// sign, then decimal digits or "$" and hexadecimal digits, nothing after
+// them).  A text that does not convert, a shorter line, and a number below 0
+// or above 65535 give 1.
 std::uint16_t ServingsFromLine(std::string_view line) {
   BoundedText<4> text(line.size() > 62 ? Columns(line, 63, 66) : std::string_view("1"));
   while (text.Length() > 1 && text.First() == ' ') text.DropFirst();
@@ -70,6 +77,13 @@ std::uint16_t ServingsFromLine(std::string_view line) {
   if (!ConvertWholeNumber(text.View(), value) || value < 0 || value > 65535) return 1;
   return static_cast<std::uint16_t>(value);
 }
+
+// The next line, good until the next read.
+void ReadLine(TextReader& input, std::string_view& line) {
+  line = input.ReadLine(kCcLineLimit);
+}
+
+}  // namespace
 
 ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages) {
   std::string_view line;

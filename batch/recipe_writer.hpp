@@ -12,8 +12,7 @@
 #include "batch/recipe_buffer.hpp"
 #include "shared/text_file.hpp"
 
-// Writes `recipe` to `import_file` and the warnings to `messages`.  The unit
-// codes must be set up (InitUnitCodes).
+// Writes `recipe` to `import_file` and the warnings to `messages`.
 void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages);
 
 #endif  // LADLE_BATCH_RECIPE_WRITER_HPP

@@ -30,7 +30,6 @@
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
 #include "fuzz/quantity_fields.hpp"
-#include "interactive/mcb_conversion.hpp"
 #include "interactive/mcb_records.hpp"
 #include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"

@@ -1,8 +1,12 @@
 #include "interactive/mcb_records.hpp"
 
+#include <cstdint>
+
 #include "interactive/mcb_fields.hpp"
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
+#include "shared/bounded_text.hpp"
+#include "shared/import_format.hpp"
 #include "shared/quantity_parser.hpp"
 #include "shared/text_case.hpp"
 
@@ -10,6 +14,29 @@ namespace Mcb {
 namespace {
 
 constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSievoDialect;
+
+constexpr std::size_t kCategoryEntries = 5;
+// How much of the amount, unit and note fields of an "ING," record counts.
+constexpr std::size_t kAmountTextMax = 10;
+constexpr std::size_t kUnitTextMax = 10;
+constexpr std::size_t kNoteTextMax = 20;
+
+// What one record leaves for the records after it.  The run has one, kept
+// out of the stack, and passes it to every record operation.
+struct ConversionState {
+  // Set by the run's first "REC," and never cleared.  Until then no recipe
+  // is open: ingredients are not written and categories stay pending.
+  bool recipe_open = false;
+  // Set at every "REC,", cleared by the recipe's first direction line,
+  // which gets a blank line before it.
+  bool blank_before_direction = false;
+  // The servings of the open recipe, for its categories line.
+  std::int16_t servings = 0;
+  // The categories read since the last categories line, waiting for the
+  // next one: entries 0 to pending_count - 1, five at most.
+  ImportFormat::CategoryText pending_categories[kCategoryEntries];
+  std::int16_t pending_count = 0;
+};
 
 // 'MAIN DISH' to 'Main-dish': the first character upper case, the later
 // letters lower case and later blanks "-", so every category is one word.
@@ -22,113 +49,135 @@ void FoldCategory(BoundedText<N>& entry) {
   }
 }
 
-bool RecipeOpen(const ConversionState& state) {
-  return !state.first_recipe;
+// The categories line, the servings line and a blank line; empties the
+// pending categories.
+void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
+  std::string_view entries[kCategoryEntries];
+  std::size_t count = static_cast<std::size_t>(state.pending_count);
+  for (std::size_t i = 0; i < count; ++i) {
+    FoldCategory(state.pending_categories[i]);
+    entries[i] = state.pending_categories[i].View();
+  }
+  ImportFormat::WriteCategoriesAndServings(out, kDialect, entries, count, state.servings);
+  state.pending_count = 0;
 }
 
-}  // namespace
-
-void SetStartValues(ConversionState& state) {
-  state = ConversionState();
-  state.first_recipe = true;
+// WriteCategoriesAndServings when a recipe is open and categories are pending
+// (most records have none pending, and the test is all they cost; the count
+// is tested first, so that the compiler keeps that test inline).
+inline void WritePendingCategories(ConversionState& state, TextWriter& out) {
+  if (state.pending_count > 0 && state.recipe_open) WriteCategoriesAndServings(state, out);
 }
 
-void DispatchRecord(ConversionState& state, TextWriter& out, RecipeStarted on_recipe,
-                    void* context) {
-  std::string_view tag = Columns(state.record, 1, 4);
+// The servings of a "REC," record: its last quoted field as a whole number
+// of the signed 16-bit range, or 1.
+std::int16_t ServingsOf(std::string_view record) {
+  std::string_view text = LastQuotedField(record);
+  std::int16_t servings;
+  return !text.empty() && ConvertServings(text, servings) ? servings : 1;
+}
+
+// "REC,": writes the end line of the open recipe (its pending categories
+// first: those of a recipe without ingredients or directions still belong
+// to it, under its own servings), then the header line, a blank line and
+// the title line of the new one, and tells its title.
+void StartRecipe(ConversionState& state, std::string_view record, TextWriter& out,
+                 RecipeStarted on_recipe, void* context) {
+  if (state.recipe_open) {
+    WritePendingCategories(state, out);
+    ImportFormat::WriteEndLine(out, kDialect);
+  }
+  state.recipe_open = true;
+  std::string_view field = TitleField(record);
+  ImportFormat::TitleText title(field.empty() ? std::string_view("Untitled") : field);
+  ImportFormat::WriteBlockStart(out, kDialect, title);
+  if (on_recipe != nullptr) on_recipe(title, context);
+  state.servings = ServingsOf(record);
+  state.blank_before_direction = true;
+}
+
+// "CLA,": one more pending category, every field of the record joined; a
+// sixth while five are pending is ignored.
+void AddCategory(ConversionState& state, std::string_view record) {
+  if (state.pending_count >= static_cast<std::int16_t>(kCategoryEntries)) return;
+  ImportFormat::CategoryText& entry = state.pending_categories[state.pending_count++];
+  entry.Clear();
+  // Every field of the record in turn, searched from its first character on.
+  std::size_t pos = 0;
+  while (pos <= record.size()) entry.Append(NextField(record, pos));
+}
+
+// "ING,": one ingredient line, whatever the servings, but only inside a
+// recipe.
+void WriteIngredient(const ConversionState& state, std::string_view record, TextWriter& out) {
+  if (!state.recipe_open) return;
+  // The fields as far as they count: views of the record, good until the
+  // next record is read.
+  std::size_t pos = 1;
+  std::string_view amount_text = Columns(NextField(record, pos), 1, kAmountTextMax);
+  std::string_view unit_text = Columns(NextField(record, pos), 1, kUnitTextMax);
+  std::string_view note_text = Columns(NextField(record, pos), 1, kNoteTextMax);
+  ImportFormat::IngredientText text(NextField(record, pos));
+
+  bool rejected;
+  double quantity = ParseQuantity(amount_text, rejected);
+  if (rejected) quantity = 1.0;
+  std::string_view unit_code = UnitCodeFor(unit_text, quantity);
+
+  if (!note_text.empty()) {
+    text.Append(';');
+    text.Append(note_text);
+  }
+  if (unit_code == "ea" || unit_code == "x ") {
+    text.Append(';');
+    text.Append(unit_text);
+  }
+  text.Set(1, UpperCaseLetter(text.At(1)));
+  ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
+}
+
+// "DIR,": one direction line, after a blank line for a recipe's first one.
+void WriteDirection(ConversionState& state, std::string_view record, TextWriter& out) {
+  if (state.blank_before_direction) ImportFormat::WriteBlankLine(out);
+  state.blank_before_direction = false;
+  std::size_t pos = 1;
+  // The field cut at the import file's width, written as it stands in the record.
+  ImportFormat::WriteDirectionLine(
+      out, Columns(NextField(record, pos), 1, ImportFormat::kDirectionTextMax));
+}
+
+// Acts on `record` by its record tag, the first four characters, compared
+// exactly; unknown tags are ignored.
+void DispatchRecord(ConversionState& state, std::string_view record, TextWriter& out,
+                    RecipeStarted on_recipe, void* context) {
+  std::string_view tag = Columns(record, 1, 4);
   // The tags in the order of how often they come: ingredients, directions,
   // categories, recipes.
   if (tag == "ING,") {
     WritePendingCategories(state, out);
-    WriteIngredient(state, out);
+    WriteIngredient(state, record, out);
   } else if (tag == "DIR,") {
     WritePendingCategories(state, out);
-    WriteDirection(state, out);
+    WriteDirection(state, record, out);
   } else if (tag == "CLA,") {
-    AddCategory(state);
+    AddCategory(state, record);
   } else if (tag == "REC,") {
-    StartRecipe(state, out);
-    if (on_recipe != nullptr) on_recipe(state.title, context);
-    ReadServings(state);
-    state.first_direction = true;
+    StartRecipe(state, record, out, on_recipe, context);
   }
   // "REM," and every other tag: nothing.
 }
 
-void StartRecipe(ConversionState& state, TextWriter& out) {
-  if (RecipeOpen(state)) {
-    // The categories of a recipe without ingredients or directions still
-    // belong to it, under its own servings.
-    WritePendingCategories(state, out);
-    ImportFormat::WriteEndLine(out, kDialect);
-  }
-  state.first_recipe = false;
-  std::string_view title = TitleField(state.record);
-  state.title = title.empty() ? std::string_view("Untitled") : title;
-  ImportFormat::WriteBlockStart(out, kDialect, state.title);
-}
+}  // namespace
 
-void ReadServings(ConversionState& state) {
-  std::string_view text = LastQuotedField(state.record);
-  std::int16_t servings;
-  state.servings = !text.empty() && ConvertServings(text, servings) ? servings : 1;
-}
-
-void AddCategory(ConversionState& state) {
-  if (state.category_count >= static_cast<std::int16_t>(kCategoryEntries)) return;
-  ImportFormat::CategoryText& entry = state.categories[state.category_count++];
-  entry.Clear();
-  // Every field of the record in turn, searched from its first character on.
-  std::size_t pos = 0;
-  while (pos <= state.record.size()) entry.Append(NextField(state.record, pos));
-}
-
-void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
-  std::string_view entries[kCategoryEntries];
-  std::size_t count = static_cast<std::size_t>(state.category_count);
-  for (std::size_t i = 0; i < count; ++i) {
-    FoldCategory(state.categories[i]);
-    entries[i] = state.categories[i].View();
-  }
-  ImportFormat::WriteCategoriesAndServings(out, kDialect, entries, count, state.servings);
-  state.category_count = 0;
-}
-
-void WriteIngredient(ConversionState& state, TextWriter& out) {
-  ConversionState& s = state;
-  std::size_t pos = 1;
-  s.amount_text = Columns(NextField(s.record, pos), 1, kAmountTextMax);
-  s.unit_text = Columns(NextField(s.record, pos), 1, kUnitTextMax);
-  s.note_text = Columns(NextField(s.record, pos), 1, kNoteTextMax);
-  s.ingredient_text = NextField(s.record, pos);
-
-  bool rejected;
-  s.quantity = ParseQuantity(s.amount_text, rejected);
-  if (rejected) s.quantity = 1.0;
-  s.unit_code = UnitCodeFor(s.unit_text, s.quantity);
-
-  if (!s.note_text.empty()) {
-    s.ingredient_text.Append(';');
-    s.ingredient_text.Append(s.note_text);
-  }
-  if (s.unit_code == "ea" || s.unit_code == "x ") {
-    s.ingredient_text.Append(';');
-    s.ingredient_text.Append(s.unit_text);
-  }
-  s.ingredient_text.Set(1, UpperCaseLetter(s.ingredient_text.At(1)));
-
-  // Whatever the servings, but only inside a recipe.
-  if (!RecipeOpen(s)) return;
-  ImportFormat::WriteIngredientLine(out, kDialect, s.quantity, s.unit_code, s.ingredient_text);
-}
-
-void WriteDirection(ConversionState& state, TextWriter& out) {
-  if (state.first_direction) ImportFormat::WriteBlankLine(out);
-  state.first_direction = false;
-  std::size_t pos = 1;
-  // The field cut at the import file's width, written as it stands in the record.
-  ImportFormat::WriteDirectionLine(
-      out, Columns(NextField(state.record, pos), 1, ImportFormat::kDirectionTextMax));
+void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context) {
+  // The run's one conversion state, kept out of the stack.
+  static ConversionState state;
+  state = ConversionState();
+  while (!in.AtEnd()) DispatchRecord(state, in.ReadLine(kRecordMax), out, on_recipe, context);
+  in.Close();
+  WritePendingCategories(state, out);
+  ImportFormat::WriteEndLine(out, kDialect);
+  out.Close();
 }
 
 }  // namespace Mcb

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "interactive/mcb_conversion.hpp"
+#include "interactive/mcb_records.hpp"
 #include "interactive/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"

@@ -9,7 +9,7 @@
 
 #include "interactive/colours.hpp"
 #include "interactive/file_name_prompts.hpp"
-#include "interactive/mcb_conversion.hpp"
+#include "interactive/mcb_records.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/bounded_text.hpp"
 #include "shared/cli/stream_console.hpp"

@@ -139,23 +139,37 @@ TEST(CcLines, EndOnlyAtLineEndsWhateverBytesTheyHold) {
   }
 }
 
-TEST(IsRecipeStart, NeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMarker) {
+// The title runs from column 11 to the blank that begins the closing marker,
+// so it shows where the reader found that marker.
+TEST_F(CcReader, AStartLineNeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMarker) {
   struct Case {
     const char* line;
-    bool start;
-    int position;
+    const char* title;  // null: not a start line
   } cases[] = {
-      {"    ***** Apple Pie *****", true, 15},   {"    ***** *****", true, 5},  // empty title
-      {"XXXX***** Pie *****", true, 9},           // columns 1 to 4 are not looked at
-      {"     ***** Apple Pie *****", false, 16},  // opening marker one column late
-      {"    *****Apple Pie *****", false, 14},    // no blank after the opening marker
-      {"    ***** Apple Pie", false, 0},          // no closing marker
-      {"    ***** Apple Pie ****", false, 0},    {"", false, 0},
+      {"    ***** Apple Pie *****", "Apple Pie "},
+      {"    ***** *****", ""},                  // empty title
+      {"XXXX***** Pie *****", "Pie "},          // columns 1 to 4 are not looked at
+      {"    ***** Pie ***** *****", "Pie "},    // the first closing marker counts
+      {"     ***** Apple Pie *****", nullptr},  // opening marker one column late
+      {"    *****Apple Pie *****", nullptr},    // no blank after the opening marker
+      {"    ***** Apple Pie", nullptr},         // no closing marker
+      {"    ***** Apple Pie ****", nullptr},
+      {"", nullptr},
   };
   for (const Case& c : cases) {
-    std::int16_t position = -1;
-    EXPECT_EQ(IsRecipeStart(c.line, position), c.start) << c.line;
-    EXPECT_EQ(position, c.position) << c.line;
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
+    message_text_.clear();
+    CcRecipe r;
+    r.start = c.line;
+    Open(r.Text());
+    if (c.title == nullptr) {
+      EXPECT_EQ(Read(), ReadOutcome::InputEnded) << c.line;
+      EXPECT_EQ(message_text_, "") << c.line;
+    } else {
+      EXPECT_EQ(Read(), ReadOutcome::RecipeRead) << c.line;
+      EXPECT_EQ(buffer.title, c.title) << c.line;
+    }
   }
 }
 
@@ -237,20 +251,39 @@ TEST_F(CcReader, CategoryLineWithoutItsLabelStopsTheReading) {
   EXPECT_EQ(Read(), ReadOutcome::BadCategoryLine);
 }
 
-TEST(ServingsFromLine, ConvertsColumns63To66OfALongLine) {
+TEST_F(CcReader, ServingsAreColumns63To66OfALongLine6) {
   struct Case {
-    const char* field;
+    std::string line6;
     int servings;
   } cases[] = {
-      {"   4", 4},  {"  12", 12}, {"9999", 9999}, {"4   ", 1}, {"    ", 1}, {" 4 4", 1},
-      {"abc", 1},   {"+5", 5},    {"-3", 1},      {"-0", 0},   {"0", 0},    {"$1F", 31},
-      {"$ff", 255}, {"$", 1},     {"$G", 1},      {"1.5", 1},  {"   -", 1},
+      {Place({{63, "   4"}}), 4},
+      {Place({{63, "  12"}}), 12},
+      {Place({{63, "9999"}}), 9999},
+      {Place({{63, "4   "}}), 1},
+      {Place({{63, "    "}}), 1},
+      {Place({{63, " 4 4"}}), 1},
+      {Place({{63, "abc"}}), 1},
+      {Place({{63, "+5"}}), 5},
+      {Place({{63, "-3"}}), 1},
+      {Place({{63, "-0"}}), 0},
+      {Place({{63, "0"}}), 0},
+      {Place({{63, "$1F"}}), 31},
+      {Place({{63, "$ff"}}), 255},
+      {Place({{63, "$"}}), 1},
+      {Place({{63, "$G"}}), 1},
+      {Place({{63, "1.5"}}), 1},
+      {Place({{63, "   -"}}), 1},
+      {Place({{60, "  8"}}), 1},  // a line of 62 characters
+      {"", 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ServingsFromLine(Place({{63, c.field}})), c.servings) << "'" << c.field << "'";
+    ClearIngredients(buffer);
+    ClearDirections(buffer);
+    CcRecipe r;
+    r.line6 = c.line6;
+    ReadWhole(r.Text());
+    EXPECT_EQ(buffer.servings, c.servings) << "'" << c.line6 << "'";
   }
-  EXPECT_EQ(ServingsFromLine(Place({{60, "  8"}})), 1) << "a line of 62 characters";
-  EXPECT_EQ(ServingsFromLine(""), 1);
 }
 
 TEST_F(CcReader, NotesOfLines6To8BecomeTheFirstDirectionLines) {
@@ -315,6 +348,29 @@ TEST_F(CcReader, IngredientLinesFollowTheirColumns) {
     EXPECT_DOUBLE_EQ(row.quantity, c.quantity) << c.line;
     EXPECT_EQ(row.unit, c.unit) << c.line;
     EXPECT_EQ(row.text, c.text) << c.line;
+  }
+}
+
+TEST_F(CcReader, QuantityIsTheParsersReadingOfColumns8To15AndZeroForARejectedText) {
+  struct Case {
+    std::string columns;
+    double quantity;
+  } cases[] = {
+      {"1 1/2   ", 1.5}, {"   2    ", 2}, {".5      ", 0.5}, {"2-1/4   ", 2.25},
+      {"abc     ", 0},   {"        ", 0}, {"3/4", 0.75},     {"", 0},
+  };
+  for (const Case& c : cases) {
+    for (bool line_ends_there : {false, true}) {
+      ClearIngredients(buffer);
+      ClearDirections(buffer);
+      CcRecipe r;
+      std::string line = Place({{8, c.columns}});
+      if (!line_ends_there) line = Place({{8, c.columns}, {17, "c"}, {23, "x"}});
+      r.ingredients = {line};
+      ReadWhole(r.Text());
+      ASSERT_EQ(buffer.ingredient_count, 1) << "'" << line << "'";
+      EXPECT_EQ(buffer.ingredients[0].quantity, c.quantity) << "'" << line << "'";
+    }
   }
 }
 

@@ -4,32 +4,56 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The conversion state every test works on, kept out of the stack like the run's.
-Mcb::ConversionState state;
+const std::string kHeader =
+    "-------------- Recipe Converted for Ladlewright Importing -------------------";
+const std::string kEnd(77, '-');
 
-// Runs `operation` on `record` (after the run's first "REC," unless
-// `in_recipe` is false) and gives what it wrote.
-template <typename Operation>
-std::string Written(std::string_view record, Operation operation, bool in_recipe = true) {
-  if (in_recipe) state.first_recipe = false;
-  state.record = record;
+// What a conversion gave: the import file and every title the run told.
+struct Conversion {
+  std::string import_file;
+  std::vector<std::string> titles;
+};
+
+// Converts `export_bytes` as the run does.
+Conversion ConvertTelling(std::string_view export_bytes) {
+  // The reader and writer hold large buffers: kept out of the stack.
+  static TextReader in;
+  static TextWriter out;
+  Conversion result;
+  auto collect = [](std::string_view title, void* context) {
+    static_cast<Conversion*>(context)->titles.emplace_back(title);
+  };
+  in.OpenMemory(export_bytes);
+  out.OpenMemory(&result.import_file);
+  Mcb::ConvertExport(in, out, collect, &result);
+  return result;
+}
+
+// The import-file bytes of `export_bytes`.
+std::string Convert(std::string_view export_bytes) {
+  return ConvertTelling(export_bytes).import_file;
+}
+
+// Lines joined with CR LF, each ended by one.
+std::string Lines(std::initializer_list<std::string> lines) {
   std::string bytes;
-  TextWriter out;
-  out.OpenMemory(&bytes);
-  operation(state, out);
-  out.Close();
+  for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
 }
 
-class McbRecords : public ::testing::Test {
- protected:
-  void SetUp() override { Mcb::SetStartValues(state); }
-};
+// The start of a recipe block titled "R", as the import file has it.
+const std::string kRecipeR = "REC,\"R\",\"3\"\r\n";
+std::string BlockR(std::initializer_list<std::string> lines) {
+  std::string bytes = Lines({kHeader, "", "     Title: R"});
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes + kEnd + "\r\n";
+}
 
-TEST_F(McbRecords, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
+TEST(McbRecords, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
   struct Case {
     std::string record;
     std::string title;
@@ -44,21 +68,20 @@ TEST_F(McbRecords, TitleIsBetweenTheFirstTwoQuotesNeitherOfThemLast) {
       {"REC,\"" + std::string(70, 'x') + "\",\"2\"", std::string(60, 'x')},
   };
   for (const Case& c : cases) {
-    Written(c.record, Mcb::StartRecipe, false);
-    EXPECT_EQ(state.title, c.title) << c.record;
+    Conversion run = ConvertTelling(c.record + "\r\n");
+    EXPECT_EQ(run.import_file, Lines({kHeader, "", "     Title: " + c.title, kEnd})) << c.record;
+    EXPECT_EQ(run.titles, std::vector<std::string>{c.title}) << c.record;
   }
 }
 
-TEST_F(McbRecords, StartRecipeClosesThePreviousRecipeOnlyAfterTheFirst) {
-  const std::string head =
-      "-------------- Recipe Converted for Ladlewright Importing -------------------\r\n"
-      "\r\n"
-      "     Title: Soup\r\n";
-  EXPECT_EQ(Written(R"(REC,"Soup","2")", Mcb::StartRecipe, false), head);
-  EXPECT_EQ(Written(R"(REC,"Soup","2")", Mcb::StartRecipe), std::string(77, '-') + "\r\n" + head);
+TEST(McbRecords, ARecipeClosesThePreviousOneOnlyAfterTheFirst) {
+  const std::string head = Lines({kHeader, "", "     Title: Soup"});
+  EXPECT_EQ(Convert(R"(REC,"Soup","2")"), head + kEnd + "\r\n");
+  EXPECT_EQ(Convert("REC,\"Soup\",\"2\"\r\nREC,\"Soup\",\"2\"\r\n"),
+            head + kEnd + "\r\n" + head + kEnd + "\r\n");
 }
 
-TEST_F(McbRecords, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
+TEST(McbRecords, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
   struct Case {
     std::string_view record;
     int servings;
@@ -94,15 +117,19 @@ TEST_F(McbRecords, ServingsComeFromTheLastQuotedFieldAsASigned16BitNumber) {
       {R"(REC,"Pie)", 1},  // text from the record start
       {"REC,Pie", 1},      // no quote at all
   };
+  // The servings show on the categories line of the recipe.
+  const std::string kServings = "  Servings: ";
   for (const Case& c : cases) {
-    state.record = c.record;
-    state.servings = 99;
-    Mcb::ReadServings(state);
-    EXPECT_EQ(state.servings, c.servings) << c.record;
+    std::string import_file = Convert(std::string(c.record) + "\r\nCLA,\"x\"\r\n");
+    std::size_t at = import_file.find(kServings);
+    ASSERT_NE(at, std::string::npos) << c.record;
+    at += kServings.size();
+    EXPECT_EQ(import_file.substr(at, import_file.find('\r', at) - at), std::to_string(c.servings))
+        << c.record;
   }
 }
 
-TEST_F(McbRecords, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
+TEST(McbRecords, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
   struct Case {
     std::string_view record;
     std::string_view written;
@@ -117,29 +144,21 @@ TEST_F(McbRecords, CategoriesJoinQuotedTextsCutAt11AndFoldTheirCase) {
       {"CLA,nothing", ""},
   };
   for (const Case& c : cases) {
-    Mcb::SetStartValues(state);
-    state.servings = 3;
-    state.record = c.record;
-    Mcb::AddCategory(state);
-    EXPECT_EQ(Written("", Mcb::WriteCategoriesAndServings),
-              "Categories: " + std::string(c.written) + " \r\n  Servings: 3\r\n\r\n")
+    // Written once, at the ingredient: none is left for the end of the file.
+    EXPECT_EQ(Convert(kRecipeR + std::string(c.record) + "\r\nING,\"1\",\"cup\",\"\",\"x\"\r\n"),
+              BlockR({"Categories: " + std::string(c.written) + " ", "  Servings: 3", "",
+                      "   1.00 c  X"}))
         << c.record;
-    EXPECT_EQ(state.category_count, 0);
   }
 }
 
-TEST_F(McbRecords, ASixthCategoryWhileFiveArePendingIsIgnored) {
-  for (const char* record : {R"(CLA,"a")", R"(CLA,"b")", R"(CLA,"c")", R"(CLA,"d")", R"(CLA,"e")",
-                             R"(CLA,"f")", R"(CLA,"g")"}) {
-    state.record = record;
-    Mcb::AddCategory(state);
-  }
-  state.servings = -2;
-  EXPECT_EQ(Written("", Mcb::WriteCategoriesAndServings),
-            "Categories: A B C D E \r\n  Servings: -2\r\n\r\n");
+TEST(McbRecords, ASixthCategoryWhileFiveArePendingIsIgnored) {
+  EXPECT_EQ(Convert("REC,\"R\",\"-2\"\nCLA,\"a\"\nCLA,\"b\"\nCLA,\"c\"\nCLA,\"d\"\nCLA,\"e\"\n"
+                    "CLA,\"f\"\nCLA,\"g\"\nING,\"1\",\"cup\",\"\",\"nuts\"\n"),
+            BlockR({"Categories: A B C D E ", "  Servings: -2", "", "   1.00 c  Nuts"}));
 }
 
-TEST_F(McbRecords, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
+TEST(McbRecords, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
   struct Case {
     std::string_view record;
     std::string_view line;
@@ -173,13 +192,14 @@ TEST_F(McbRecords, IngredientLinesCarryQuantityUnitCodeAndBuiltText) {
       {R"(ING,"1","-0.001oz","","x")", "  -0.00 oz X"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Written(c.record, Mcb::WriteIngredient), std::string(c.line) + "\r\n") << c.record;
+    EXPECT_EQ(Convert(kRecipeR + std::string(c.record) + "\r\n"), BlockR({std::string(c.line)}))
+        << c.record;
   }
 }
 
 // Amounts the quantity parser takes and rejects (a zero byte among them):
 // the quantity is the parser's, 1 for a rejected text.
-TEST_F(McbRecords, TheQuantityIsTheAmountsOrOneWhenTheParserRejectsIt) {
+TEST(McbRecords, TheQuantityIsTheAmountsOrOneWhenTheParserRejectsIt) {
   using namespace std::string_view_literals;
   struct Case {
     std::string_view amount;
@@ -204,30 +224,130 @@ TEST_F(McbRecords, TheQuantityIsTheAmountsOrOneWhenTheParserRejectsIt) {
        "   1.00"sv},
   };
   for (const Case& c : cases) {
-    std::string record = "ING,\"" + std::string(c.amount) + "\",\"cup\",\"\",\"x\"";
-    EXPECT_EQ(Written(record, Mcb::WriteIngredient), std::string(c.field) + " c  X\r\n")
+    std::string record = "ING,\"" + std::string(c.amount) + "\",\"cup\",\"\",\"x\"\r\n";
+    EXPECT_EQ(Convert(kRecipeR + record), BlockR({std::string(c.field) + " c  X"}))
         << "'" << c.amount << "' (" << c.amount.size() << " bytes)";
   }
 }
 
-TEST_F(McbRecords, IngredientsAreWrittenWhateverTheServingsButOnlyInsideARecipe) {
-  state.servings = 0;
-  EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient), "   1.00 c  Milk\r\n");
-  state.servings = -2;
-  EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient), "   1.00 c  Milk\r\n");
-  Mcb::SetStartValues(state);
-  state.servings = 4;
-  EXPECT_EQ(Written(R"(ING,"1","cup","","milk")", Mcb::WriteIngredient, false), "");
+TEST(McbRecords, OnlyTheFirstDirectionOfARecipeHasABlankLineBeforeIt) {
+  std::string long_text(80, 'd');
+  EXPECT_EQ(Convert(kRecipeR + "DIR,\"Mix well.\"\r\nDIR,\"Bake.\r\nDIR,\r\nDIR,\"" + long_text +
+                    "\"\r\n" + kRecipeR + "DIR,\"Serve.\"\r\n"),
+            Lines({kHeader, "", "     Title: R", "", "  Mix well.", "  Bake.", "  ",
+                   "  " + long_text.substr(0, 75), kEnd, kHeader, "", "     Title: R", "",
+                   "  Serve.", kEnd}));
 }
 
-TEST_F(McbRecords, OnlyTheFirstDirectionOfARecipeHasABlankLineBeforeIt) {
-  state.first_direction = true;
-  EXPECT_EQ(Written(R"(DIR,"Mix well.")", Mcb::WriteDirection), "\r\n  Mix well.\r\n");
-  EXPECT_EQ(Written(R"(DIR,"Bake.)", Mcb::WriteDirection), "  Bake.\r\n");
-  EXPECT_EQ(Written("DIR,", Mcb::WriteDirection), "  \r\n");
-  std::string long_text(80, 'd');
-  EXPECT_EQ(Written("DIR,\"" + long_text + "\"", Mcb::WriteDirection),
-            "  " + long_text.substr(0, 75) + "\r\n");
+TEST(ConvertExport, RecipesComeOutInTheImportFileOrder) {
+  std::string export_bytes =
+      "REM,\"Exported recipes\"\r\n"
+      "REC,\"Apple Pie\",\"Grandma\",\"8\"\r\n"
+      "CLA,\"DESSERT\"\r\n"
+      "CLA,\"pie\"\r\n"
+      "ING,\"2\",\"cup\",\"sliced\",\"apples\"\r\n"
+      "ING,\"1/2\",\"tsp\",\"\",\"cinnamon\"\r\n"
+      "DIR,\"Fill the crust.\"\r\n"
+      "DIR,\"Bake 45 minutes.\"\r\n"
+      "REC,\"Toast\",\"1\"\r\n"
+      "ING,\"1\",\"slice\",\"\",\"bread\"\r\n";
+  EXPECT_EQ(Convert(export_bytes),
+            Lines({kHeader, "", "     Title: Apple Pie", "Categories: Dessert Pie ",
+                   "  Servings: 8", "", "   2.00 c  Apples;sliced", "   0.50 ts Cinnamon", "",
+                   "  Fill the crust.", "  Bake 45 minutes.", kEnd,
+                   // no categories: no categories or servings line
+                   kHeader, "", "     Title: Toast", "   1.00 ea Bread;slice", kEnd}));
+}
+
+TEST(ConvertExport, AnExportWithoutRecipesGivesOnlyTheClosingLine) {
+  EXPECT_EQ(Convert(""), Lines({kEnd}));
+  EXPECT_EQ(Convert("\x1A"
+                    "REC,\"Lost\",\"1\"\r\n"),
+            Lines({kEnd}));
+  // Before the first "REC," ingredients are dropped and categories wait.
+  EXPECT_EQ(Convert("REM,\"x\"\r\nCLA,\"Soup\"\r\nING,\"1\",\"cup\",\"\",\"water\"\r\n"),
+            Lines({kEnd}));
+}
+
+TEST(ConvertExport, RecordsBeforeTheFirstRecipe) {
+  // A direction is written all the same (no blank line before it); the
+  // categories go to the first recipe.
+  EXPECT_EQ(Convert("DIR,\"Stray\"\r\nCLA,\"Soup\"\r\nING,\"1\",\"cup\",\"\",\"water\"\r\n"
+                    "REC,\"Broth\",\"2\"\r\nING,\"1\",\"qt\",\"\",\"stock\"\r\n"),
+            Lines({"  Stray", kHeader, "", "     Title: Broth", "Categories: Soup ",
+                   "  Servings: 2", "", "   1.00 qt Stock", kEnd}));
+}
+
+TEST(ConvertExport, IngredientsAreWrittenWhateverTheServingsButOnlyInsideARecipe) {
+  EXPECT_EQ(Convert("REC,\"Zero\",\"0\"\nCLA,\"a\"\nING,\"1\",\"cup\",\"\",\"milk\"\n"
+                    "REC,\"Negative\",\"-2\"\nCLA,\"b\"\nING,\"1\",\"cup\",\"\",\"milk\"\n"),
+            Lines({kHeader, "", "     Title: Zero", "Categories: A ", "  Servings: 0", "",
+                   "   1.00 c  Milk", kEnd, kHeader, "", "     Title: Negative", "Categories: B ",
+                   "  Servings: -2", "", "   1.00 c  Milk", kEnd}));
+  // Before the first recipe, whatever the servings of the one after it.
+  EXPECT_EQ(Convert("ING,\"1\",\"cup\",\"\",\"milk\"\nREC,\"Four\",\"4\"\n"),
+            Lines({kHeader, "", "     Title: Four", kEnd}));
+}
+
+TEST(ConvertExport, PendingCategoriesStayWithTheirOwnRecipe) {
+  // No ingredient: written before the end line, under the recipe's own
+  // servings, both at the next recipe and at the end of the file.
+  EXPECT_EQ(Convert("REC,\"First\",\"3\"\r\nCLA,\"Salad\"\r\n"
+                    "REC,\"Second\",\"5\"\r\nCLA,\"Side dish\"\r\n"),
+            Lines({kHeader, "", "     Title: First", "Categories: Salad ", "  Servings: 3", "",
+                   kEnd, kHeader, "", "     Title: Second", "Categories: Side-dish ",
+                   "  Servings: 5", "", kEnd}));
+  // A direction first: the categories come before the direction's blank line.
+  EXPECT_EQ(Convert("REC,\"Tea\",\"1\"\r\nCLA,\"drink\"\r\nDIR,\"Steep.\"\r\nDIR,\"Pour.\"\r\n"),
+            Lines({kHeader, "", "     Title: Tea", "Categories: Drink ", "  Servings: 1", "", "",
+                   "  Steep.", "  Pour.", kEnd}));
+  // Categories after the first ingredient are pending again.
+  EXPECT_EQ(Convert("REC,\"Stew\",\"4\"\nCLA,\"main\"\nING,\"1\",\"lb\",\"\",\"beef\"\n"
+                    "CLA,\"winter\"\nING,\"2\",\"\",\"\",\"carrots\"\n"),
+            Lines({kHeader, "", "     Title: Stew", "Categories: Main ", "  Servings: 4", "",
+                   "   1.00 lb Beef", "Categories: Winter ", "  Servings: 4", "",
+                   "   2.00 x  Carrots;", kEnd}));
+}
+
+TEST(ConvertExport, ASixthCategoryIsIgnored) {
+  EXPECT_EQ(Convert("REC,\"Mix\",\"2\"\nCLA,\"a\"\nCLA,\"b\"\nCLA,\"c\"\nCLA,\"d\"\nCLA,\"e\"\n"
+                    "CLA,\"f\"\nING,\"1\",\"cup\",\"\",\"nuts\"\n"),
+            Lines({kHeader, "", "     Title: Mix", "Categories: A B C D E ", "  Servings: 2", "",
+                   "   1.00 c  Nuts", kEnd}));
+}
+
+TEST(ConvertExport, LineEndsCtrlZAndLongLines) {
+  // LF, lone CR and CR LF all end a record.
+  EXPECT_EQ(Convert("REC,\"A\",\"1\"\nDIR,\"one\"\rDIR,\"two\"\r\nDIR,\"three\""),
+            Lines({kHeader, "", "     Title: A", "", "  one", "  two", "  three", kEnd}));
+  // A Ctrl-Z ends the file, also in the middle of a record.
+  EXPECT_EQ(Convert("REC,\"A\",\"1\"\r\nING,\"1\",\"cup\",\"\",\"fl\x1A"
+                    "our\"\r\n"
+                    "ING,\"2\",\"cup\",\"\",\"sugar\"\r\n"),
+            Lines({kHeader, "", "     Title: A", "   1.00 c  Fl", kEnd}));
+  // Only the first 100 characters of a record count; the rest is skipped,
+  // not read as a record of its own.
+  std::string long_title(120, 't');
+  EXPECT_EQ(Convert("REM," + std::string(96, 'x') +
+                    "REC,\"Ghost\",\"1\"\r\n"
+                    "REC,\"" +
+                    long_title +
+                    "\",\"4\"\r\nCLA,\"x\"\r\n"
+                    "ING,\"1\",\"cup\",\"\",\"rice\"\r\n"),
+            Lines({kHeader, "", "     Title: Untitled", "Categories: X ", "  Servings: 1", "",
+                   "   1.00 c  Rice", kEnd}));
+}
+
+TEST(ConvertExport, UnknownTagsAreIgnoredAndBytesPassUnchanged) {
+  EXPECT_EQ(Convert("REC,\"Cr\xE8me\",\"2\"\r\nrec,\"x\"\r\nREC \"y\"\r\nING\r\nDIR\r\n"
+                    "XYZ,\"z\"\r\n\r\nDIR,\"\xFF\t\x01\"\r\n"),
+            Lines({kHeader, "", "     Title: Cr\xE8me", "", "  \xFF\t\x01", kEnd}));
+}
+
+TEST(ConvertExport, TellsEveryRecipeTitleAsItStarts) {
+  EXPECT_EQ(
+      ConvertTelling("REC,\"Soup\",\"2\"\nREM,\"x\"\nREC,\"\",\"2\"\nREC,\"Cake\",\"8\"\n").titles,
+      (std::vector<std::string>{"Soup", "Untitled", "Cake"}));
 }
 
 }  // namespace
