@@ -37,7 +37,7 @@ constexpr std::string_view kHelp =
     "       or the reader of standard output gone)\n"
     "  255  interrupted with Ctrl-C\n";
 
-constexpr CommandSyntax kSyntax = {"skimo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
+constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
 

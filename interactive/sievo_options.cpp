@@ -42,7 +42,7 @@ constexpr std::string_view kHelp =
     "       not found, 3 path not found, 5 access denied, 100 short read,\n"
     "       101 disk full, 150 read-only, 162 I/O error)\n";
 
-constexpr CommandSyntax kSyntax = {"sievo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
+constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
 
