@@ -12,6 +12,7 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
@@ -87,7 +88,7 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
 // wait: a FIFO without a writer or a terminal line never holds the prompt.
 // A failed close is a run-time error.
 bool Opens(const FileName& name) {
-  int fd = ::open(PathOf(name).bytes, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenRetrying(PathOf(name).bytes, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool opens = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

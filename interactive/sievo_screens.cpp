@@ -176,12 +176,7 @@ void QuitFromSmallWindow() {
 }
 
 void WriteToStandardError(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to tell it
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(STDERR_FILENO, text.data(), text.size());  // a failure has nowhere to be told
 }
 
 // True when TERM names a terminal that can show the screen; otherwise the
