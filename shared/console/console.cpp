@@ -1,8 +1,7 @@
 #include "shared/console/console.hpp"
 
+#include <chrono>
 #include <cstdlib>
-
-#include "shared/console/clock.hpp"
 
 namespace Console {
 namespace {
@@ -47,6 +46,12 @@ int CheckBreak(int code) {
 }
 
 }  // namespace
+
+long long SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void ExitProgram(int exit_code) {
   std::exit(exit_code);

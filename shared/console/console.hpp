@@ -58,6 +58,11 @@ struct ConsoleEnd {
   void (*end_program)(int exit_code);
 };
 
+// The one clock of the console layer, steady, in milliseconds (only
+// differences count): the refresh timing, the terminal end's key timing and
+// its pauses all count by it.
+long long SteadyMilliseconds();
+
 // An end_program for ends that change nothing outside the program: the
 // normal end of the program (exit handlers run).
 [[noreturn]] void ExitProgram(int exit_code);
