@@ -46,12 +46,6 @@ constexpr char kNameNotTaken = 'c';
 // The text EditField works on; the names themselves hold at most 20.
 FieldText g_field;
 
-void Beep() {
-  Console::ToneOn(kToneHertz);
-  Console::Pause(kToneMs);
-  Console::ToneOff();
-}
-
 // Row 20 cleared, then "File ", NAME and `after` centred on it, with a line end.
 void ShowMessage(const FileName& name, std::string_view after) {
   Console::MoveCursor(ScreenLayout::kFirstColumn, kMessageRow);
@@ -129,7 +123,7 @@ int QuestionLength(const FileName& name) {
 // until the answer is "O", "A" or Esc; gives the answer, upper-cased.  The
 // cursor stays after the question while it waits.
 int AskOverwriteOrAppend(const FileName& name) {
-  Beep();
+  Console::Tone(kToneHertz, kToneMs);
   Console::MoveCursor(ScreenLayout::kFirstColumn, kMessageRow);
   Console::ClearToLineEnd();
   int answer = 0;
@@ -168,7 +162,7 @@ PromptOutcome AskExportFileName(FileName& name) {
     Console::ClearToLineEnd();  // the import prompt's row
     if (!EditName(kExportRow, false, name, exit_key)) return PromptOutcome::Quit;
     if (exit_key == KeyCode::kEnter && !Opens(name)) {
-      Beep();
+      Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kNotFound);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;
@@ -185,7 +179,7 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
     if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
     if (exit_key == KeyCode::kEnter && SameFile(PathOf(export_name).bytes, PathOf(name).bytes)) {
       // Writing it would empty the export, or read back its own lines.
-      Beep();
+      Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;

@@ -160,6 +160,12 @@ void ToneOff() {
   g_end->tone_off();
 }
 
+void Tone(int hertz, int milliseconds) {
+  ToneOn(hertz);
+  Pause(milliseconds);
+  ToneOff();
+}
+
 void Pause(int milliseconds) {
   Refresh();
   if (milliseconds > 0) g_end->pause(milliseconds);

@@ -120,6 +120,8 @@ bool BreakCheck();
 // A tone of `hertz` until ToneOff (a terminal rings its bell once).
 void ToneOn(int hertz);
 void ToneOff();
+// A tone of `hertz` for `milliseconds`, the screen shown meanwhile.
+void Tone(int hertz, int milliseconds);
 // Shows the screen, then returns after `milliseconds`.
 void Pause(int milliseconds);
 // Shows the screen now.

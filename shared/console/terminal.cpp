@@ -48,7 +48,7 @@
 #include "shared/console/key_decoder.hpp"
 #include "shared/console/key_queue.hpp"
 #include "shared/console/render.hpp"
-#include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 
