@@ -147,10 +147,6 @@ void SetBreakCheck(bool on) {
   g_end->break_check_changed(on);
 }
 
-bool BreakCheck() {
-  return g_break_check;
-}
-
 void ToneOn(int hertz) {
   g_end->tone_on(hertz);
   Refresh();

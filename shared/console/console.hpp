@@ -116,7 +116,6 @@ int NextKeyCode();
 // On at start: Ctrl-C (Ctrl-Break) ends the program with exit code 255.
 // Off: Ctrl-C reads as key code 3.
 void SetBreakCheck(bool on);
-bool BreakCheck();
 // A tone of `hertz` until ToneOff (a terminal rings its bell once).
 void ToneOn(int hertz);
 void ToneOff();
