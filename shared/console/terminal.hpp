@@ -30,7 +30,7 @@
 // stays a key.
 //
 // The screen's bytes go out through a description of the terminal that
-// never blocks (terminal_output.hpp): while the terminal takes no output
+// never blocks (terminal.cpp, "Output"): while the terminal takes no output
 // (its output paused, a stalled link) the program waits with the signals
 // let through, so every ending signal still ends it, and the way out waits
 // at most kWayOutMs (terminal.cpp) for the terminal before it gives the
