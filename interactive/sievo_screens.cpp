@@ -115,6 +115,45 @@ BoundedText<255> g_progress_title;  // a field of a line of at most 256 bytes
 bool g_progress_kept = false;
 int g_records_since_look = 0;
 
+// The steps of RunSievoOnConsole, in their order.
+
+// Break checking off (Ctrl-C reads as a key); the console's current
+// attribute is kept as the saved text attribute.
+void StartUp() {
+  Console::SetBreakCheck(false);
+  g_saved_attribute = Console::GetAttribute();
+}
+
+// An empty row 1 and the five banner lines on rows 2 to 6, from row 1 of a
+// cleared screen; the cursor ends on row 7.
+void DrawBanner() {
+  Console::WriteText("", true);
+  for (std::string_view line : kBanner) Console::WriteText(line, true);
+}
+
+// Clears the screen and draws the instruction screen under the banner.
+void ShowInstructions() {
+  Console::ClearScreen();
+  DrawBanner();
+  for (std::string_view line : kInstructions) Console::WriteText(line, true);
+  Console::WriteText(kPressAnyKey);
+}
+
+// Waits for any key (keys typed ahead are dropped first); an extended key
+// is taken whole, so its scan code is not left for the field editor.
+void WaitForAnyKey() {
+  while (Console::KeyWaiting()) Console::ReadKeyCode();
+  if (Console::ReadKeyCode() == KeyCode::kExtended) Console::ReadKeyCode();
+}
+
+// The saved text attribute back in force, rows 10 to 25 cleared in it and
+// the cursor to column 1, row 11.
+void ClearLowerScreen() {
+  Console::SetAttribute(g_saved_attribute);
+  ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
+}
+
 void DrawProgress() {
   if (!g_progress_kept) return;
   Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
@@ -176,12 +215,7 @@ void QuitFromSmallWindow() {
 }
 
 void WriteToStandardError(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to tell it
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(STDERR_FILENO, text.data(), text.size());  // a failure has nowhere to be told
 }
 
 // True when TERM names a terminal that can show the screen; otherwise the
@@ -202,34 +236,6 @@ bool TerminalCanShowTheScreen() {
 }
 
 }  // namespace
-
-void StartUp() {
-  Console::SetBreakCheck(false);
-  g_saved_attribute = Console::GetAttribute();
-}
-
-void DrawBanner() {
-  Console::WriteText("", true);
-  for (std::string_view line : kBanner) Console::WriteText(line, true);
-}
-
-void ShowInstructions() {
-  Console::ClearScreen();
-  DrawBanner();
-  for (std::string_view line : kInstructions) Console::WriteText(line, true);
-  Console::WriteText(kPressAnyKey);
-}
-
-void WaitForAnyKey() {
-  while (Console::KeyWaiting()) Console::ReadKeyCode();
-  if (Console::ReadKeyCode() == KeyCode::kExtended) Console::ReadKeyCode();
-}
-
-void ClearLowerScreen() {
-  Console::SetAttribute(g_saved_attribute);
-  ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
-  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
-}
 
 int RunSievoOnConsole() {
   StartUp();
