@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/memory_file.hpp"
+
 namespace {
 
 const std::string kHeader =
@@ -16,11 +18,11 @@ const std::string kEnd(77, '-');
 std::string Convert(std::string_view export_bytes) {
   static TextReader in;
   static TextWriter out;
-  std::string bytes;
-  in.OpenMemory(export_bytes);
-  out.OpenMemory(&bytes);
+  MemoryFile export_file(export_bytes), import_file;
+  EXPECT_EQ(in.OpenDescriptor(export_file.Descriptor()), 0);
+  out.OpenDescriptor(import_file.Descriptor(), LineEnd::kCrLf);
   Mcb::ConvertExport(in, out, nullptr, nullptr);
-  return bytes;
+  return import_file.Bytes();
 }
 
 // Lines joined with CR LF, each ended by one.
@@ -139,9 +141,10 @@ TEST(ConvertExport, TellsEveryRecipeTitleAsItStarts) {
   };
   static TextReader in;
   static TextWriter out;
-  std::string bytes;
-  in.OpenMemory("REC,\"Soup\",\"2\"\nREM,\"x\"\nREC,\"\",\"2\"\nREC,\"Cake\",\"8\"\n");
-  out.OpenMemory(&bytes);
+  MemoryFile export_file("REC,\"Soup\",\"2\"\nREM,\"x\"\nREC,\"\",\"2\"\nREC,\"Cake\",\"8\"\n");
+  MemoryFile import_file;
+  ASSERT_EQ(in.OpenDescriptor(export_file.Descriptor()), 0);
+  out.OpenDescriptor(import_file.Descriptor(), LineEnd::kCrLf);
   Mcb::ConvertExport(in, out, collect, &titles);
   EXPECT_EQ(titles, (std::vector<std::string>{"Soup", "Untitled", "Cake"}));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/memory_file.hpp"
+
 namespace {
 
 // The conversion state every test works on, kept out of the stack like the run's.
@@ -16,12 +18,12 @@ template <typename Operation>
 std::string Written(std::string_view record, Operation operation, bool in_recipe = true) {
   if (in_recipe) state.first_recipe = false;
   state.record = record;
-  std::string bytes;
+  MemoryFile file;
   TextWriter out;
-  out.OpenMemory(&bytes);
+  out.OpenDescriptor(file.Descriptor(), LineEnd::kCrLf);
   operation(state, out);
   out.Close();
-  return bytes;
+  return file.Bytes();
 }
 
 class McbRecords : public ::testing::Test {
