@@ -85,7 +85,7 @@ void ReadLine(TextReader& input, std::string_view& line) {
 
 }  // namespace
 
-ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages) {
+ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles) {
   std::string_view line;
   if (input.AtEnd()) return ReadOutcome::InputEnded;
 
@@ -102,7 +102,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
   recipe.ended_early = false;
   // Columns 11 up to and including the blank that begins the closing marker.
   recipe.title.Assign(Columns(line, 11, static_cast<std::size_t>(position) + 5));
-  messages.WriteLine(recipe.title.View());
+  if (titles != nullptr) titles->WriteLine(recipe.title.View());
 
   // Lines 2 and 3 are passed over; line 4 is the category line.  Lines past
   // the end of the input read as empty lines.

@@ -17,9 +17,9 @@ constexpr std::size_t kCcLineLimit = 80;
 enum class ReadOutcome { RecipeRead, InputEnded, BadCategoryLine };
 
 // Reads the next recipe into `recipe`, whose ingredient rows and direction
-// lines must be empty, and writes its title to `messages` as one line.
-// RecipeRead also when the input ends inside the recipe (the buffer's
-// ended_early is then set).
-ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages);
+// lines must be empty, and writes its title to `titles`, when given, as one
+// line.  RecipeRead also when the input ends inside the recipe (the
+// buffer's ended_early is then set).
+ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles);
 
 #endif  // LADLE_BATCH_CC_READER_HPP

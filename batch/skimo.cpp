@@ -21,6 +21,8 @@
 namespace {
 
 constexpr std::uint32_t kPlaceStandardOutput = ErrorPlace::kBatchMain + 1;
+// The messages' stream, as the run-time error report names it.
+constexpr const char* kStandardOutput = "standard output";
 
 constexpr std::string_view kCategoryLineError = "Error at category line, processing terminated!";
 
@@ -71,10 +73,21 @@ int OpenStandardInput() {
 
 bool OpenInputFile(const char* name) {
   int failure = IsStandardStreamName(name) ? OpenStandardInput() : g_input.Open(name);
+  g_input.SetName(name);
   if (failure == 0) return true;
   WriteNameError("CC", name);
   ErrorReasons::WriteSystemReason(name, failure);
   return false;
+}
+
+// An export that standard output is added to (">> in.cc") would grow with
+// the run's own messages while it is read.
+bool RefuseInputOnStandardOutput(const char* name) {
+  if (!StandardStreams::IsStandardOutputFile(PathToCompare(name, "/dev/stdin"))) return false;
+  g_input.Close();
+  WriteNameError("CC", name);
+  ErrorReasons::WriteReason(name, "is standard output");
+  return true;
 }
 
 // Creating the import file over the input would empty the input before it is
@@ -91,7 +104,7 @@ bool CreateImportFile(const char* input_name, const char* name) {
     ErrorReasons::WriteReason(name, "is the input file");
     return false;
   }
-  if (IsStandardOutputFile(name)) {
+  if (StandardStreams::IsStandardOutput(name)) {
     WriteNameError("LW", name);
     ErrorReasons::WriteReason(name, "is standard output");
     return false;
@@ -124,8 +137,8 @@ int RunSkimo(int argc, const char* const* argv) {
     return 1;
   }
 
+  // The banner goes where the cursor is: what the terminal showed stays.
   if (!options.quiet) {
-    StreamConsole::ClearScreen();
     for (std::string_view line : kBanner) WriteConsoleLine(line);
   }
 
@@ -137,6 +150,12 @@ int RunSkimo(int argc, const char* const* argv) {
   }
 
   if (!OpenInputFile(input_name)) return 1;
+  if (RefuseInputOnStandardOutput(input_name)) return 1;
+  // The messages need standard output: a closed one is told before the
+  // import file is touched.
+  if (!standard_output_open) {
+    ReportRunError(kErrInvalidHandle, kPlaceStandardOutput, kStandardOutput);
+  }
   if (!CreateImportFile(input_name, import_name)) return 1;
 
   if (!options.quiet) {
@@ -148,21 +167,21 @@ int RunSkimo(int argc, const char* const* argv) {
   }
 
   // From here on every message goes to standard output.
-  if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
   g_messages.OpenDescriptor(1, LineEnd::kLf);
+  g_messages.SetName(kStandardOutput);
   if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
   int recipes = 0;
-  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes);
+  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes, options.quiet);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
   if (exit_code == 0 && recipes == 0)
     WarnNoRecipeFound(input_name, ExportLook::CcExport, g_input.FirstBytes());
   return exit_code;
 }
 
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes) {
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages, int* recipes,
+                    bool quiet) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
   ClearIngredients(recipe);
@@ -170,7 +189,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, recipe, messages);
+    ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
       messages.WriteLine(kCategoryLineError);
@@ -195,7 +214,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
   // The import file's last lines reach the disk before "End of File!" says
   // the conversion is done, so a disk that is full fails the run first.
   import_file.Flush();
-  if (exit_code == 0) messages.WriteLine("End of File!");
+  if (exit_code == 0 && !quiet) messages.WriteLine("End of File!");
 
   input.Close();
   import_file.Close();

@@ -1,6 +1,7 @@
 // The run of SKIMO, the batch converter: "SKIMO ccfilename lwfilename".
 //
-// Banner and argument checks on the console (standard error), then the CC
+// Banner and argument checks on the console (standard error), where the
+// cursor is (the screen is never cleared), then the CC
 // export is opened and the import file created, and from there on every
 // message goes to standard output, so that titles and warnings can be
 // redirected while the console messages stay on the screen.  The loop reads
@@ -26,10 +27,12 @@ int RunSkimo(int argc, const char* const* argv);
 // The conversion loop on open files: every recipe of `input` to
 // `import_file`, each title and warning to `messages`, then "End of File!"
 // or the category-line error; closes all three.  Gives 0, or 1 after a bad
-// category line; `recipes`, when given, counts the recipes written.  A
-// failed read or write ends the process with the run-time error report
-// (memory readers and writers never fail).
+// category line; `recipes`, when given, counts the recipes written.  When
+// `quiet`, the titles and "End of File!" are left out: only what tells of
+// changed or lost data and the category-line error remain.  A failed read
+// or write ends the process with the run-time error report (memory readers
+// and writers never fail).
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes = nullptr);
+                    int* recipes = nullptr, bool quiet = false);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

@@ -29,7 +29,7 @@ constexpr std::string_view kHelp =
     "      --append     add to IMPORTFILE (created when missing)\n"
     "      --overwrite  replace IMPORTFILE when it exists\n"
     "  -h, --help       show this help and exit\n"
-    "      --version    show the version and exit\n"
+    "  -V, --version    show the version and exit\n"
     "      --           end of the options: a name that starts with \"-\" follows\n"
     "\n"
     "Exit status:\n"

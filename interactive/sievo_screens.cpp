@@ -179,13 +179,20 @@ void WaitForFileShowingProgress(int fd, bool for_writing) {
 }
 
 void OpenFiles() {
-  FileNamePath export_path = PathOf(g_input_name);
+  // The paths live on: the files' run-time error reports name them.
+  static FileNamePath export_path;
+  static FileNamePath import_path;
+  export_path = PathOf(g_input_name);
   int failure = g_export_file.Open(export_path.bytes);
-  if (failure != 0) ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace);
-  FileNamePath import_path = PathOf(g_output_name);
+  if (failure != 0) {
+    ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace, export_path.bytes);
+  }
+  import_path = PathOf(g_output_name);
   failure = g_append ? g_import_file.OpenAppend(import_path.bytes)
                      : g_import_file.Create(import_path.bytes);
-  if (failure != 0) ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace);
+  if (failure != 0) {
+    ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace, import_path.bytes);
+  }
 }
 
 void ShowCompletion() {

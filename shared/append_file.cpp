@@ -14,14 +14,14 @@
 
 namespace {
 
-// Reads `size` bytes at `at` into `out`; a failure or a file that got
-// shorter meanwhile is a run-time error.
-void ReadAt(int fd, char* out, std::size_t size, off_t at) {
+// Reads `size` bytes at `at` of the file `path` into `out`; a failure or a
+// file that got shorter meanwhile is a run-time error.
+void ReadAt(int fd, const char* path, char* out, std::size_t size, off_t at) {
   while (size > 0) {
     ssize_t n = ::pread(fd, out, size, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead);
+    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
+    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead, path);
     out += n;
     size -= static_cast<std::size_t>(n);
     at += n;
@@ -35,20 +35,21 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  if (::fstat(fd, &st) != 0)
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
   if (!S_ISREG(st.st_mode) || st.st_size == 0) return fd;
 
   // The old end is read through a second descriptor on the same file (the
   // first one stays write-only, so that the file opens exactly as a file to
   // append to always did).
   int reader = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
-  if (reader < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  if (reader < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
   struct stat read_st;
   if (::fstat(reader, &read_st) != 0) {
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
   }
   if (!IsOneFile(read_st, st)) {
-    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
+    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead, path);  // replaced meanwhile
   }
 
   // Back from the end, a block at a time, to the last byte that is no Ctrl-Z.
@@ -59,7 +60,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     off_t from =
         keep > static_cast<off_t>(sizeof block) ? keep - static_cast<off_t>(sizeof block) : 0;
     std::size_t size = static_cast<std::size_t>(keep - from);
-    ReadAt(reader, block, size, from);
+    ReadAt(reader, path, block, size, from);
     while (size > 0 && block[size - 1] == kCtrlZ) --size;
     keep = from + static_cast<off_t>(size);
     if (size > 0) last = block[size - 1];
@@ -70,7 +71,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     do {
       failed = ::ftruncate(fd, keep);
     } while (failed != 0 && errno == EINTR);
-    if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+    if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate, path);
   }
   *line_end_first = keep > 0 && last != '\r' && last != '\n';
   return fd;

@@ -20,7 +20,9 @@ TextReader::~TextReader() {
 int TextReader::Open(const char* path) {
   int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return errno;
-  return Adopt(fd);
+  int failure = Adopt(fd);
+  name_ = path;
+  return failure;
 }
 
 int TextReader::OpenDescriptor(int fd) {
@@ -37,6 +39,7 @@ int TextReader::Adopt(int fd) {
     return err;
   }
   fd_ = fd;
+  name_ = nullptr;
   ctrl_z_ = physical_end_ = false;
   pos_ = end_ = 0;
   first_size_ = 0;
@@ -48,7 +51,7 @@ bool TextReader::Refill() {
   long n = ReadRetrying(fd_, buffer_, sizeof buffer_);
   if (n < 0) {
     errno = static_cast<int>(-n);
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead, name_);
   }
   if (n == 0) {
     physical_end_ = true;
@@ -80,7 +83,7 @@ void TextReader::Close() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose);
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, name_);
     }
   }
 }
@@ -101,6 +104,7 @@ int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  name_ = path;
   if (line_end_first) Write("\r\n");  // the old last line gets its line end
   return 0;
 }
@@ -110,12 +114,14 @@ int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  name_ = path;
   return 0;
 }
 
 void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
+  name_ = nullptr;
   send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
@@ -148,7 +154,7 @@ bool TextWriter::FlushQuietly() {
 void TextWriter::Flush() {
   if (used_ == 0) return;
   int err = WriteOut();
-  if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite);
+  if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite, name_);
 }
 
 void TextWriter::Close() {
@@ -157,7 +163,7 @@ void TextWriter::Close() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextWriterClose);
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextWriterClose, name_);
     }
   }
   fd_ = -1;

@@ -8,7 +8,7 @@
 //
 // TextWriter writes through a fixed buffer.  Every write is checked: a
 // failure, found at a write, a flush or the close, ends the program with the
-// run-time error report.  Import-file lines end with CR LF, console and
+// run-time error report, which names the file.  Import-file lines end with CR LF, console and
 // standard-output lines with LF.
 //
 // Each reads or writes its file through one buffer of its own, in the order
@@ -35,6 +35,9 @@ class TextReader {
   // Reads a copy of the open descriptor `fd` (standard input, say).
   // Returns 0 or the errno of the failure, as Open does.
   int OpenDescriptor(int fd);
+  // The name the run-time error report gives the file (the path of Open;
+  // none for a descriptor until given here).  It must outlive the reader.
+  void SetName(const char* name) { name_ = name; }
 
   // True at the physical end of the data or at a Ctrl-Z.
   bool AtEnd() {
@@ -102,6 +105,7 @@ class TextReader {
   static constexpr std::size_t kBlockSize = 1 << 16;
 
   int fd_ = -1;
+  const char* name_ = nullptr;  // for the run-time error report
   bool ctrl_z_ = false;
   bool physical_end_ = false;
   std::size_t pos_ = 0;
@@ -134,6 +138,10 @@ class TextWriter {
   // batch converter's messages on a terminal go out as terminal text.
   using Send = int (*)(int fd, std::string_view bytes);
   void SendThrough(Send send) { send_ = send; }
+  // The name the run-time error report gives the file (the path of Create
+  // or OpenAppend; none for a descriptor until given here).  It must
+  // outlive the writer.
+  void SetName(const char* name) { name_ = name; }
 
   void Write(std::string_view text) {
     if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
@@ -168,6 +176,7 @@ class TextWriter {
 
   int fd_ = -1;
   bool owns_fd_ = false;
+  const char* name_ = nullptr;  // for the run-time error report
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;

@@ -1,11 +1,13 @@
 #include "shared/cli/standard_streams.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "shared/file_calls.hpp"
+#include "shared/same_file.hpp"
 
 namespace StandardStreams {
 namespace {
@@ -33,6 +35,17 @@ void Secure() {
 
 bool WasClosed(int fd) {
   return fd >= 0 && fd < 3 && g_closed[fd];
+}
+
+bool IsStandardOutput(const char* name) {
+  struct stat file;
+  if (!IsFileOf(name, 1, file)) return false;
+  return !S_ISCHR(file.st_mode) || ::isatty(1) == 1;
+}
+
+bool IsStandardOutputFile(const char* name) {
+  struct stat file;
+  return IsFileOf(name, 1, file) && S_ISREG(file.st_mode);
 }
 
 }  // namespace StandardStreams

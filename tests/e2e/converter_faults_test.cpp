@@ -60,7 +60,8 @@ TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndTheFileSoF
     EXPECT_FALSE(before.empty()) << "titles read so far come first";
   }
   // Standard output went to a file, so standard error says it too.
-  EXPECT_EQ(outcome.err, p.console(p.input, p.output) + EchoLine(p, kReport101, "File too large"));
+  EXPECT_EQ(outcome.err,
+            p.console(p.input, p.output) + EchoLine(p, kReport101, p.output, "File too large"));
   // What the limit let through stays on disk: the whole import file's start.
   ASSERT_EQ(Run({p.input, "whole.lw"}).exit_code, 0);
   EXPECT_EQ(Get(p.output), Get("whole.lw").substr(0, 4096));
@@ -154,8 +155,8 @@ TEST_P(ConverterFaults, ReadFailingAfterTheOpenIsARunTimeErrorOnStandardOutput) 
   EXPECT_EQ(outcome.exit_code, 162);
   EXPECT_EQ(outcome.out, kReport162);
   // The report itself is not on standard error: only the echo with its reason.
-  EXPECT_EQ(outcome.err,
-            p.console("/proc/self/mem", p.output) + EchoLine(p, kReport162, "Input/output error"));
+  EXPECT_EQ(outcome.err, p.console("/proc/self/mem", p.output) +
+                             EchoLine(p, kReport162, "/proc/self/mem", "Input/output error"));
 }
 
 TEST_P(ConverterFaults, PipeWhoseWriterStopsMidRecordEndsLikeAShortFile) {

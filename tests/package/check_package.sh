@@ -65,7 +65,8 @@ installed=$(cd "$work/root" && find . \( -type f -o -type l \) | sed 's|^\./||' 
   fail "install tree differs:"$'\n'"$installed"
 for program in skimo sievo; do
   [ -x "$work/root/bin/$program" ] || fail "$program not executable"
-  [ "$("$work/root/bin/$program" --version)" = "$program 1.0" ] || fail "installed $program does not run"
+  [ "$("$work/root/bin/$program" --version | head -n 1)" = "$program (ladle-converters) 1.0" ] ||
+    fail "installed $program does not run"
   stripped "$work/root/bin/$program" || fail "installed $program is not stripped"
   gzip -t "$work/root/share/man/man1/$program.1.gz" || fail "$program.1.gz"
   cmp -s <(gzip -dc "$work/root/share/man/man1/$program.1.gz") "$source/man/$program.1" ||
@@ -146,7 +147,7 @@ force=(--force-depends)
 dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg --root -i failed"; }
 for program in skimo sievo; do
-  [ "$("$root/usr/bin/$program" --version)" = "$program 1.0" ] ||
+  [ "$("$root/usr/bin/$program" --version | head -n 1)" = "$program (ladle-converters) 1.0" ] ||
     fail "$program from the dpkg root does not run"
 done
 "$root/usr/bin/skimo" -q "$root/usr/$doc/samples/recipes.cc" "$work/sample.lw" >/dev/null ||
