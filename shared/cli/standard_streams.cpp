@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,8 +41,10 @@ bool WasClosed(int fd) {
 
 bool IsStandardOutput(const char* name) {
   struct stat file;
-  if (!IsFileOf(name, 1, file)) return false;
-  return !S_ISCHR(file.st_mode) || ::isatty(1) == 1;
+  if (IsFileOf(name, 1, file)) return !S_ISCHR(file.st_mode) || ::isatty(1) == 1;
+  // "/dev/tty" is the controlling terminal: standard output's, when that is it.
+  return ::stat(name, &file) == 0 && S_ISCHR(file.st_mode) && file.st_rdev == makedev(5, 0) &&
+         ::tcgetsid(1) != -1;
 }
 
 bool IsStandardOutputFile(const char* name) {

@@ -25,7 +25,8 @@ bool WasClosed(int fd);
 
 // True when `name`, by any spelling ("/dev/stdout", "/proc/self/fd/1", a
 // link), is the open file standard output writes to: a regular file, a pipe
-// or FIFO, a socket or a terminal.  A device that holds and shows nothing
+// or FIFO, a socket or a terminal ("/dev/tty" too, when standard output is
+// the controlling terminal).  A device that holds and shows nothing
 // (/dev/null) may be both.
 bool IsStandardOutput(const char* name);
 

@@ -388,6 +388,9 @@ TEST(FrontDoor, AnImportFileThatIsTheTerminalOfStandardOutputIsRefused) {
        "LW file name (/proc/self/fd/1) invalid!\r\n"
        "skimo: /proc/self/fd/1: is standard output\r\n"},
       {SIEVO_BIN, {"in.mcb", "/dev/stdout"}, "sievo: /dev/stdout: is standard output\r\n"},
+      {SKIMO_BIN,
+       {"-q", "in.cc", "/dev/tty"},
+       "LW file name (/dev/tty) invalid!\r\nskimo: /dev/tty: is standard output\r\n"},
   };
   for (const Case& c : cases) {
     PtySession session;

@@ -77,6 +77,15 @@ TEST_F(SkimoTerminal, TheBannerFollowsWhatTheTerminalShowedBefore) {
   EXPECT_EQ(session.Output().find('\x1B'), std::string::npos) << "a sequence of skimo's own";
 }
 
+// -q on a clean export: not a byte on the terminal.
+TEST_F(SkimoTerminal, QuietSaysNothingOnACleanRun) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSkimo, {"-q", "in.cc", "out.lw"}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Output(), "");
+  EXPECT_NE(ReadFile(folder_.Path() + "/out.lw").find(kTitles[0]), std::string::npos);
+}
+
 TEST_F(SkimoTerminal, TitlesOnATerminalArePrintableAsciiUnderLangC) {
   PtySession session;
   session.SetEnvironment("LANG", "C");
