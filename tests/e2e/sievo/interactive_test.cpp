@@ -356,6 +356,8 @@ TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLin
   while (row < screen.Rows() && screen.TrimmedRow(row) != "    Processing: Pantry Notes") ++row;
   ASSERT_LT(row, screen.Rows()) << screen.Dump();
   EXPECT_EQ(screen.TrimmedRow(row + 1), "Runtime error 101 at 0002:0002.");
+  // Then the file and the reason in words, on standard error.
+  EXPECT_EQ(screen.TrimmedRow(row + 2), "sievo: /dev/full: No space left on device");
   EXPECT_TRUE(screen.Contains(std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT"))
       << screen.Dump();
 }
