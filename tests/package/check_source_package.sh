@@ -17,7 +17,8 @@
 #   and binary packages; lintian -EvIL +pedantic on the .changes reports no
 #   error and no warning (the other tags are shown); the programs use the
 #   system's C++ runtime, are hardened and stripped, the debug symbols are in
-#   the -dbgsym package; every folder of the .deb is 0755.
+#   the -dbgsym package; every folder of the .deb is 0755, and debian.tar.xz
+#   holds only 0755 and 0644 though debian/ was copied under umask 077.
 # - The .deb installed into a throwaway root (dpkg --root) passes every test
 #   of debian/tests/control.
 #
@@ -97,7 +98,8 @@ cp -a "$source/debian" "$unpacked/"
 # The Debian source and binary packages.
 tree=$work/deb/ladle-converters-$version
 tar -xzf "$second" -C "$work/deb"
-cp -a "$source/debian" "$tree/"
+# debian/ as a checkout made under umask 077 has it: 0600 and 0700.
+(umask 077 && cp -r "$source/debian" "$tree/")
 (cd "$tree" && umask 077 && dpkg-buildpackage -us -uc -j"$jobs") >"$work/build.log" 2>&1 ||
   { tail -n 80 "$work/build.log" | sed "s/^/  | /" >&2; fail "dpkg-buildpackage failed (its last lines above)"; }
 debian_version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
@@ -119,6 +121,9 @@ if grep -qE '^[EW]: ' <<<"$lintian_out"; then
 fi
 grep -E '^[IPX]: ' <<<"$lintian_out" || true
 
+odd=$(tar -tvJf "$work/deb/ladle-converters_$debian_version.debian.tar.xz" |
+  awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
+[ -z "$odd" ] || fail "debian.tar.xz of a umask 077 debian/: modes other than 0755 and 0644:"$'\n'"$odd"
 odd=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"')
 [ -z "$odd" ] || fail "folders of the .deb built under umask 077 are not 0755:"$'\n'"$odd"
 dpkg-deb -x "$deb" "$work/unpacked"
