@@ -15,10 +15,11 @@
 #include "shared/text_file.hpp"
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
-// the exit code: 0 after "End of File!" (or --help, --version), 1 after the
-// usage text, an unknown option, more than two names, a file-name error
-// (an import file that is the input or standard output's file among them)
-// or a bad category line.  A run that converted no recipe ends with a
+// the exit code: 0 after a whole conversion ("End of File!", not with -q)
+// or --help, --version; 1 after the usage text, an unknown option, more
+// than two names, a file-name error (an import file that is the input or
+// standard output, a CC file that standard output is added to) or a bad
+// category line.  A run that converted no recipe ends with a
 // warning on standard error (no_recipe_notice.hpp).  A failed
 // file operation ends the process with the run-time error report; Ctrl-C
 // ends it with 255 (main.cpp asks the start-up for that).
