@@ -8,8 +8,8 @@
 //
 // TextWriter writes through a fixed buffer.  Every write is checked: a
 // failure, found at a write, a flush or the close, ends the program with the
-// run-time error report, which names the file.  Import-file lines end with CR LF, console and
-// standard-output lines with LF.
+// run-time error report, which names the file.  Import-file lines end with
+// CR LF, console and standard-output lines with LF.
 //
 // Each reads or writes its file through one buffer of its own, in the order
 // the caller asks.
