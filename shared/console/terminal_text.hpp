@@ -33,6 +33,10 @@ enum class GlyphSet { kUtf8, kAscii };
 // ('e' for e acute, '+' for a box corner) or '?'.
 int AppendGlyphIn(GlyphSet set, unsigned char byte, char* out);
 
+// The PC code (128 to 255) of the character `code_point` beyond ASCII, or
+// -1 when the PC character set lacks it.
+int PcCharacterOf(char32_t code_point);
+
 // The glyph set of the user's terminal; asks the locale on the first call.
 GlyphSet TerminalGlyphSet();
 
