@@ -59,19 +59,28 @@ TEST_P(SievoEndingSignal, RestoresTheModesLeavesTheCursorBelowAndEndsByTheSignal
   ASSERT_EQ(::kill(session.Pid(), GetParam().number), 0);
   EXPECT_EQ(session.WaitForExit(), 128 + GetParam().number);
   ExpectModesAsBefore(session);
-  // The prompt and its hint stand on rows 15 and 16: the shell goes on at
-  // column 1 of row 17, not inside the field.
+  // The prompt and its hint stand on rows 15 and 16: the cursor was left at
+  // column 1 of row 17, not inside the field, before the user's own screen
+  // came back as it was, with nothing written on it.
+  const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+  EXPECT_EQ(last.CursorColumn(), 1);
+  EXPECT_EQ(last.CursorRow(), 17);
+  EXPECT_FALSE(session.Screen().OnAlternateScreen());
   EXPECT_EQ(session.Screen().CursorColumn(), 1);
-  EXPECT_EQ(session.Screen().CursorRow(), 17);
+  EXPECT_EQ(session.Screen().CursorRow(), 1);
+  EXPECT_EQ(session.Screen().Dump().find_first_not_of('\n'), std::string::npos)
+      << session.Screen().Dump();
   EXPECT_TRUE(session.Screen().CursorVisible());
   EXPECT_TRUE(session.Screen().AutoWrap());
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
+// SIGINT from another process (timeout -s INT, a supervisor) too: in raw
+// mode it never comes from the Ctrl-C key.
 const EndingSignal kEndingSignals[] = {
-    {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"}, {SIGALRM, "SIGALRM"},
-    {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"},
-    {SIGPROF, "SIGPROF"}, {SIGPWR, "SIGPWR"},
+    {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+    {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+    {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGPWR, "SIGPWR"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SievoEndingSignal, testing::ValuesIn(kEndingSignals),
@@ -329,14 +338,17 @@ TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
   ASSERT_TRUE(session.WaitForCursor(58, 16)) << screen.Dump();
   session.Send("\r");
   EXPECT_EQ(session.WaitForExit(), 0) << screen.Dump();
-  // The completion lines of rows 8 and 9 on rows 7 and 8, the shell's next
-  // line on row 10, where row 11 of the screen shows.
-  EXPECT_EQ(screen.TrimmedRow(7), "  Conversion complete.");
-  EXPECT_EQ(screen.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
-  std::size_t modes = session.Output().rfind(kModesMarker);
-  ASSERT_NE(modes, std::string::npos);
-  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", modes), session.Output().rfind("\x1B[", modes - 1))
+  // The completion lines of rows 8 and 9 on rows 7 and 8, the cursor left
+  // on row 10, where row 11 of the screen shows, as the last move before
+  // the alternate screen is left.
+  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  EXPECT_EQ(last.TrimmedRow(7), "  Conversion complete.");
+  EXPECT_EQ(last.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  std::size_t left = session.Output().rfind("\x1B[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", left), session.Output().rfind("\x1B[", left - 1))
       << "the leaving move";
+  EXPECT_EQ(screen.TrimmedRow(1), "  Conversion complete.");
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
 }
