@@ -25,12 +25,14 @@
 // A stop from outside (SIGTSTP) from the signal to the redraw, all here:
 // Start blocks SIGTSTP (InstallSignals), so the stop waits pending.  Every
 // wait (WaitStep) and every refresh (Show) looks for it (TakeStop): the
-// modes go back (RestoreNow, kForAStop), SIGTSTP is let through with its
+// modes and the user's screen go back (RestoreNow, kForAStop), SIGTSTP is
+// let through with its
 // default action and stops the process.  Continued, TakeStop blocks it
 // again, enters raw mode again and sets `redraw`; a SIGCONT that comes
 // while the program does not wait (OnContinueSignal) does the same.  The
 // next refresh (ShowFitted) sees `redraw`, forgets the picture and draws
-// the whole screen anew; a wait that sees it (TakeSignals) refreshes at once.
+// the whole screen anew, entering the alternate screen again; a wait that
+// sees it (TakeSignals) refreshes at once.  Ctrl-L typed sets `redraw` too.
 
 #include "shared/console/terminal.hpp"
 
@@ -247,8 +249,10 @@ int WayOutLeft() {
 // signal handler (a stop, an ending signal, a crash: RestoreNow), where only
 // what is safe in a handler is done: one fixed write and the saved modes.
 // That fixed write is the order every frame leaves (render.hpp) followed by
-// the leaving move of the last frame sent, so the shell's next line stands
-// below the screen whatever ended the program.
+// the leaving move of the last frame sent and the way off the alternate
+// screen, so the user's screen comes back (and, on a terminal without an
+// alternate screen, the shell's next line stands below the screen) whatever
+// ended the program.
 // ===========================================================================
 
 // Puts the terminal on standard input into raw mode (no echo, no line
@@ -465,8 +469,10 @@ void RemoveSignals() {
 // the terminal end takes it: in every wait (WaitStep) within kStopCheckMs,
 // and at every refresh (Show).  No stop signal is ever made anew, so no
 // SIGCONT is ever lost: a SIGCONT that comes before the stop is taken drops
-// it, as the system drops a pending stop at a continue.  Ctrl-Z typed stays
-// a key (raw mode sends no signal).
+// it, as the system drops a pending stop at a continue.  Ctrl-Z typed on
+// the terminal (raw mode sends no signal) sends the stop signal to the
+// program's process group, as the terminal's own suspend key would, and
+// takes it at once (Keys, SuspendKey).
 // ===========================================================================
 
 // True when a stop from outside waits, blocked.

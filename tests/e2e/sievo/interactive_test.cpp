@@ -150,6 +150,8 @@ TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
   EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
   // The user's screen back, the completion lines on it, then the shell.
   EXPECT_FALSE(screen.OnAlternateScreen());
+  EXPECT_EQ(screen.AlternateScreenEntries(), 1);
+  EXPECT_EQ(screen.AlternateScreenExits(), 1);
   EXPECT_EQ(screen.TrimmedRow(1), "  Conversion complete.") << screen.Dump();
   EXPECT_EQ(screen.TrimmedRow(2), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
   EXPECT_EQ(screen.Cell(3, 1).foreground, -1);
@@ -161,6 +163,48 @@ TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
   ASSERT_TRUE(scripted.Start(SIEVO_BIN, {"WORKFILE.TXT", "SCRIPTED.TXT"}, work_));
   EXPECT_EQ(scripted.WaitForExit(), 0);
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("SCRIPTED.TXT")), ReadFile(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoInteractive, ExportWithoutARecipeIsToldInTheWordsOfTheScriptedWarning) {
+  struct Case {
+    const char* what;  // also the run's folder
+    std::string export_bytes;
+    std::vector<std::string> notice;  // its lines, from row 11 on the screen
+  };
+  const Case cases[] = {
+      {"a_CC_export",
+       ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"),
+       {"  WORKFILE.TXT: no recipe found; it looks like a CC export: try skimo"}},
+      {"an_empty_file",
+       "",
+       {"  WORKFILE.TXT: no recipe found (a Micro Cookbook export starts each recipe",
+        "  with a line that begins \"REC,\")"}},
+  };
+  for (const Case& c : cases) {
+    UseFolder(c.what);
+    WriteFile(Path("WORKFILE.TXT"), c.export_bytes);
+    PtySession session;
+    StartToExportPrompt(session);
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForCursor(58, 17));
+    session.Send(kEnter);
+    EXPECT_EQ(session.WaitForExit(), 0) << c.what;
+    ExpectTerminalModesRestored(session);
+    const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+    EXPECT_EQ(last.TrimmedRow(8), "  Conversion complete.") << c.what;
+    EXPECT_EQ(last.TrimmedRow(10), "") << c.what;
+    const int rows = static_cast<int>(c.notice.size());
+    for (int i = 0; i < rows; ++i) {
+      EXPECT_EQ(last.TrimmedRow(11 + i), c.notice[i]) << c.what << "\n" << last.Dump();
+      // ...and on the user's own screen, under the completion lines.
+      EXPECT_EQ(session.Screen().TrimmedRow(3 + i), c.notice[i]) << c.what;
+    }
+    EXPECT_EQ(last.TrimmedRow(11 + rows), "") << c.what;
+    EXPECT_EQ(last.CursorRow(), 11 + rows) << c.what;
+    EXPECT_EQ(session.Screen().TrimmedRow(3 + rows), "") << c.what;
+    EXPECT_EQ(session.Screen().TrimmedRow(4 + rows), "==TERMINAL MODES==") << c.what;
+  }
 }
 
 TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCodeOne) {

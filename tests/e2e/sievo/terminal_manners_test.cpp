@@ -88,44 +88,74 @@ INSTANTIATE_TEST_SUITE_P(Signals, SievoEndingSignal, testing::ValuesIn(kEndingSi
                            return std::string(info.param.name);
                          });
 
+// A job-control shell: sievo runs as a job of its own; when it stops, the
+// shell shows the modes, then continues it in the foreground.
+std::string StopThenFgScript() {
+  return "set -m; '" + kSievo + "'; status=$?; echo; echo '" + kModesMarker + "'; stty -a; echo '" +
+         kStoppedEnd + "'; fg; echo; echo '" + kModesMarker + "'; stty -a";
+}
+
+// After a stop in StopThenFgScript: the modes while stopped were the
+// terminal's own, and the user's screen showed; continued, raw mode again
+// and the whole screen drawn anew, on the alternate screen.  Gives where in
+// the output the modes while stopped stand.
+std::size_t ExpectStoppedThenRedrawnWhole(PtySession& session) {
+  // Read in the output stream: the redraw after "fg" may wipe it from the
+  // screen before the test looks.
+  EXPECT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
+  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
+    EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
+  }
+  std::size_t stopped_at = session.Output().rfind(kModesMarker);
+  EXPECT_LT(session.Output().rfind("\x1B[?1049l"), stopped_at) << "the user's screen while stopped";
+  EXPECT_TRUE(session.WaitForText(kTitle)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  EXPECT_NE(session.Output().find("\x1B[?1049h\x1B[?25l\x1B[?7l\x1B[0m\x1B[H\x1B[2J", stopped_at),
+            std::string::npos);
+  EXPECT_TRUE(session.Screen().OnAlternateScreen());
+  return stopped_at;
+}
+
 TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
-  // A job-control shell: sievo runs as a job of its own; when it stops, the
-  // shell shows the modes, then continues it in the foreground.
   PtySession session;
-  ASSERT_TRUE(session.StartShell("set -m; '" + kSievo + "'; status=$?; echo; echo '" +
-                                     kModesMarker + "'; stty -a; echo '" + kStoppedEnd +
-                                     "'; fg; echo; echo '" + kModesMarker + "'; stty -a",
-                                 folder_.Path()));
+  ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   session.WaitForQuiet();
   pid_t job = session.ForegroundGroup();
   ASSERT_GT(job, 0);
   ASSERT_EQ(::kill(-job, SIGTSTP), 0);
 
-  // Read in the output stream: the redraw after "fg" may wipe it from the
-  // screen before the test looks.
-  ASSERT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
-  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
-    EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
-  }
-
-  // Continued: raw mode again and the whole screen drawn anew.
-  std::size_t stopped_at = session.Output().rfind(kModesMarker);
-  ASSERT_TRUE(session.WaitForText(kTitle)) << session.Screen().Dump();
-  session.WaitForQuiet();
-  EXPECT_NE(session.Output().find("\x1B[2J", stopped_at), std::string::npos);
+  std::size_t stopped_at = ExpectStoppedThenRedrawnWhole(session);
   EXPECT_TRUE(session.Screen().Contains(kPressAnyKey));
   EXPECT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();  // no Enter needed
-
-  // Ctrl-Z typed is a key (no signal from the keyboard in raw mode).
-  session.Send("\x1A");
-  session.WaitForQuiet();
   session.Send("\x1B");
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
-            session.Output().rfind(kModesMarker));  // stopped once, not at Ctrl-Z
+            session.Output().rfind(kModesMarker));  // stopped once
+  EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoTerminal, CtrlZTypedStopsAsAStopFromOutsideAndFgRedrawsAll) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForCursor(58, 15));
+  session.Send("\x1B[C");  // the cursor one place on: it comes back there
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+  session.Send("\x1A");
+
+  std::size_t stopped_at = ExpectStoppedThenRedrawnWhole(session);
+  EXPECT_TRUE(session.Screen().Contains(std::string(kExportPrompt) + "WORKFILE.TXT"))
+      << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalModesRestored(session);
+  EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
+            session.Output().rfind(kModesMarker));  // stopped once
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
@@ -569,8 +599,11 @@ TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
   const std::string title =
       "Cr\x8Ame Br\x96l\x82"
       "e";  // code page 437: Crème Brûlée
+  // A locale that is not installed cannot be set: its name still says UTF-8.
   for (const Case& c : {Case{"C.UTF-8", "Processing: Cr\u00E8me Br\u00FBl\u00E9e"},
-                        Case{"C", "Processing: Creme Brulee"}}) {
+                        Case{"C", "Processing: Creme Brulee"},
+                        Case{"xx_ZZ.utf8", "Processing: Cr\u00E8me Br\u00FBl\u00E9e"},
+                        Case{"xx_ZZ.ISO-8859-1", "Processing: Creme Brulee"}}) {
     WorkFolder folder("sievo_locale");
     PtySession session;
     session.SetEnvironment("LANG", c.lang);
@@ -579,7 +612,7 @@ TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
     ASSERT_TRUE(session.WaitForText(c.processing)) << c.lang << "\n" << session.Screen().Dump();
     ::close(pipe);  // the export ends: sievo completes
     EXPECT_EQ(session.WaitForExit(), 0);
-    if (std::string(c.lang) == "C") {
+    if (std::string(c.processing) == "Processing: Creme Brulee") {
       for (unsigned char byte : session.Output()) {
         ASSERT_TRUE(byte < 0x80) << "byte " << int(byte) << " sent under LANG=C";
       }
