@@ -32,8 +32,7 @@ TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
   EXPECT_EQ(screen.Cell(1, 6).background, -1);  // ...and "ready" in the terminal's own colours
   EXPECT_EQ(screen.Cell(1, 6).foreground, -1);
   EXPECT_EQ(screen.RowText(24).substr(69, 6), "corner");
-  EXPECT_EQ(screen.CursorColumn(), 6);
-  EXPECT_EQ(screen.CursorRow(), 6);
+  EXPECT_TRUE(session.WaitForCursor(6, 6)) << "the frame's last move, maybe in a later piece";
 
   // Keys arrive one by one without Enter and without echo.
   session.Send("x");
@@ -173,7 +172,7 @@ TEST(TerminalEnd, TwentyFourRowsShowTheScreenFromItsSecondRow) {
   EXPECT_EQ(session.Screen().TrimmedRow(1), "  \u263A console demo \u2554\u2550\u2557");
   EXPECT_EQ(session.Screen().TrimmedRow(5), "ready");
   EXPECT_EQ(session.Screen().TrimmedRow(23), std::string(69, ' ') + "corner");
-  EXPECT_EQ(session.Screen().CursorRow(), 5);  // after "ready" on screen row 6
+  EXPECT_TRUE(session.WaitForCursor(6, 5));  // after "ready" on screen row 6
   session.Send("q");
   EXPECT_EQ(session.WaitForExit(), 0);
   // "corner" on screen row 24 is the terminal's row 23: the cursor left below.
