@@ -55,22 +55,6 @@ class SievoFifo : public InWorkFolder<testing::Test> {
   }
 };
 
-// The state letter of /proc/PID/stat: 'T' for a stopped process.
-char ProcessState(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  std::size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
-}
-
-bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if ((ProcessState(pid) == 'T') == stopped) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    ::usleep(1000);
-  }
-}
-
 TEST_F(SievoFifo, ExportFifoWithAWaitingWriterConverts) {
   // cat export > WORKFILE.TXT &, then the default name at the prompt: the
   // check looks at the FIFO without opening it, so the writer still waits.

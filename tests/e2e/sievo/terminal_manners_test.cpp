@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
@@ -157,23 +158,6 @@ TEST_F(SievoTerminal, CtrlZTypedStopsAsAStopFromOutsideAndFgRedrawsAll) {
   EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
             session.Output().rfind(kModesMarker));  // stopped once
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
-}
-
-// The state letter of /proc/PID/stat: 'T' for a stopped process.
-char ProcessState(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  std::size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
-}
-
-// True once `pid` is stopped (`stopped`) or not, within `timeout_ms`.
-bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if ((ProcessState(pid) == 'T') == stopped) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    ::usleep(200);
-  }
 }
 
 // Waits `microseconds` without sleeping, so that the gap is that short.
