@@ -301,10 +301,13 @@ void ShowCompletion() {
   Console::WriteText(kReadyAfter, true);
 }
 
-// Run first when a file operation fails: the report goes out at the cursor,
-// so it is moved to the start of the next row, where the report stands on a
-// line of its own instead of running on from the progress line.  The screen
-// itself stays as it was; a screen not drawn yet is not drawn at all.
+// Run first when a file operation fails: the last screen is drawn as it
+// stood and the terminal end stops, leaving the alternate screen, so the
+// report goes out on the user's own screen.  On a terminal without an
+// alternate screen the report goes out at the cursor, so it is moved to the
+// start of the next row first, where the report stands on a line of its own
+// instead of running on from the progress line.  A screen not drawn yet is
+// not drawn at all.
 void BeforeRunErrorReport() {
   DrawProgress();
   if (Console::CurrentScreen().touched && Console::CursorColumn() > ScreenLayout::kFirstColumn) {
