@@ -69,8 +69,9 @@ struct KeyInput {
 // kLoneEscapeMs.
 int EscapeWaitFrom(const char* value);
 
-// Key codes that came out of one step; an extended key is two codes (0 and
-// its scan code), ESC then a control byte is two (27 and the byte's code).
+// Key codes that came out of one step (at most four: a UTF-8 character cut
+// short by a byte that starts none gives two keys the PC set lacks); an
+// extended key is two codes (0 and its scan code).
 struct DecodedKeys {
   int count;
   unsigned char codes[4];
