@@ -9,6 +9,7 @@
 
 #include "shared/file_calls.hpp"
 #include "shared/line_stop.hpp"
+#include "shared/output_file.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 
@@ -36,11 +37,27 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  if (!S_ISREG(st.st_mode) || st.st_size == 0) return fd;
+  if (!S_ISREG(st.st_mode)) return fd;
 
-  // The old end is read through a second descriptor on the same file (the
-  // first one stays write-only, so that the file opens exactly as a file to
-  // append to always did).
+  // A second descriptor on the same file holds the lock for the whole run
+  // and puts the file back should the run fail (output_file.hpp); the first
+  // one stays write-only, so that the file opens exactly as a file to
+  // append to always did.
+  int guard = OpenRetrying(path, O_WRONLY);
+  if (guard < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  struct stat guard_st;
+  if (::fstat(guard, &guard_st) != 0) {
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  }
+  if (!IsOneFile(guard_st, st)) {
+    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
+  }
+  // The length once the lock is held: another run may have added meanwhile.
+  const off_t length = LockOutputFileForAdding(guard);
+  if (length < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock);
+  if (length == 0) return fd;
+
+  // The old end is read through a third descriptor (reading it is all it may do).
   int reader = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (reader < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
   struct stat read_st;
@@ -52,7 +69,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   }
 
   // Back from the end, a block at a time, to the last byte that is no Ctrl-Z.
-  off_t keep = st.st_size;
+  off_t keep = length;
   char last = kCtrlZ;
   char block[4096];
   while (keep > 0 && last == kCtrlZ) {
@@ -65,7 +82,8 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     if (size > 0) last = block[size - 1];
   }
   ::close(reader);
-  if (keep < st.st_size) {
+  if (keep < length) {
+    KeepOutputFileEnd(length, keep);  // a failure from now on writes the marks back
     int failed;
     do {
       failed = ::ftruncate(fd, keep);

@@ -9,6 +9,10 @@
 // must go before the first new line.  A Ctrl-Z followed by other bytes is
 // left alone, and nothing else of the old file changes.  Only regular files
 // are looked at; a device or a pipe is appended to as it is.
+//
+// A regular file is locked first (output_file.hpp), and looked at only once
+// the lock is held: a second run adding to the same file waits until the
+// first is done, and a run that fails puts the old end back.
 #ifndef LADLE_SHARED_APPEND_FILE_HPP
 #define LADLE_SHARED_APPEND_FILE_HPP
 

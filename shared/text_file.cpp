@@ -9,6 +9,7 @@
 
 #include "shared/append_file.hpp"
 #include "shared/file_calls.hpp"
+#include "shared/output_file.hpp"
 #include "shared/run_error.hpp"
 
 // ---------------------------------------------------------------- reader
@@ -135,7 +136,11 @@ TextWriter::~TextWriter() {
 }
 
 int TextWriter::Create(const char* path, LineEnd line_end) {
-  return OpenPath(path, O_WRONLY | O_CREAT | O_TRUNC, line_end);
+  return OpenWhole(path, false, line_end);
+}
+
+int TextWriter::CreateNew(const char* path, LineEnd line_end) {
+  return OpenWhole(path, true, line_end);
 }
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
@@ -144,21 +149,27 @@ int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  output_file_ = true;
   if (line_end_first) Write("\r\n");  // the old last line gets its line end
   return 0;
 }
 
-int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
-  int fd = OpenRetrying(path, flags);
-  if (fd < 0) return errno;
+int TextWriter::OpenWhole(const char* path, bool new_name_only, LineEnd line_end) {
+  int fd = -1;
+  int failure =
+      OpenWholeOutputFile(path, new_name_only ? Replacing::kNewNameOnly : Replacing::kAnyFile, &fd);
+  if (failure != 0) return failure;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  output_file_ = true;
   return 0;
 }
 
 void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
+  output_file_ = false;
+  name_taken_ = false;
   sink_ = nullptr;
   send_ = nullptr;
   line_end_ = line_end;
@@ -219,4 +230,8 @@ void TextWriter::Close() {
   }
   fd_ = -1;
   sink_ = nullptr;
+  if (output_file_) {
+    output_file_ = false;
+    name_taken_ = FinishOutputFile() == EEXIST;
+  }
 }

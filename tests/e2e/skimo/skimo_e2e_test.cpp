@@ -214,7 +214,7 @@ TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
       << "a full disk never gets as far as \"End of File!\"";
 }
 
-TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
+TEST_F(Skimo, CtrlCEndsTheRunBySigintLeavingNoImportFile) {
   ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
   ChildProcess child(SKIMO_BIN, {"pipe.cc", "out.lw"}, folder_.Path());
   pid_t pid = child.Start();
@@ -226,8 +226,9 @@ TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
   ::kill(pid, SIGINT);
   ChildOutcome run = child.Wait();
   ::close(fd);
-  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.exit_code, 128 + SIGINT) << "ended by the signal itself";
   EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(Has("out.lw"));
 }
 
 TEST_F(Skimo, StandardInputIsReadNoFurtherThanItsFirstBlocksNeed) {
