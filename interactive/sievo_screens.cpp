@@ -12,7 +12,7 @@
 #include "interactive/mcb_records.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/bounded_text.hpp"
-#include "shared/cli/stream_console.hpp"
+#include "shared/cli/error_reasons.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
@@ -69,17 +69,19 @@ constexpr std::string_view kPressAnyKey = "                      ...press any ke
 constexpr std::string_view kProcessing = "Processing: ";
 // The screen needs a terminal on standard output (keys may come from a pipe).
 constexpr std::string_view kNotATerminal =
-    "sievo: standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
+    "standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
     "IMPORTFILE";
 // A terminal that cannot show the screen (TERM unset, or "dumb", as in an
 // editor's shell buffer): the message on standard error, nothing on the
-// terminal.
+// terminal.  TERM's value is shown as a name, so that it cannot drive the
+// terminal either.
 constexpr std::string_view kDumbTerminal = "dumb";
-constexpr std::string_view kCannotShowBefore = "sievo: this terminal (";
+constexpr std::string_view kCannotShowBefore = "this terminal (TERM=";
 constexpr std::string_view kCannotShowAfter =
-    ") cannot show the screen; to convert without a screen: sievo EXPORTFILE IMPORTFILE\n";
-constexpr std::string_view kTermIs = "TERM=";
-constexpr std::string_view kTermUnset = "TERM unset";
+    ") cannot show the screen; to convert without a screen: sievo EXPORTFILE IMPORTFILE";
+constexpr std::string_view kTermUnset =
+    "this terminal (TERM unset) cannot show the screen; to convert without a screen: sievo "
+    "EXPORTFILE IMPORTFILE";
 constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
@@ -214,24 +216,17 @@ void QuitFromSmallWindow() {
   std::exit(1);
 }
 
-void WriteToStandardError(std::string_view text) {
-  WriteAll(STDERR_FILENO, text.data(), text.size());  // a failure has nowhere to be told
-}
-
 // True when TERM names a terminal that can show the screen; otherwise the
 // message goes to standard error.
 bool TerminalCanShowTheScreen() {
   const char* term = std::getenv("TERM");
   std::string_view name = term == nullptr ? std::string_view() : std::string_view(term);
   if (!name.empty() && name != kDumbTerminal) return true;
-  WriteToStandardError(kCannotShowBefore);
   if (name.empty()) {
-    WriteToStandardError(kTermUnset);
+    ErrorReasons::WriteLine(kTermUnset);
   } else {
-    WriteToStandardError(kTermIs);
-    WriteToStandardError(name);
+    ErrorReasons::WriteNamed(kCannotShowBefore, name, kCannotShowAfter);
   }
-  WriteToStandardError(kCannotShowAfter);
   return false;
 }
 
@@ -277,7 +272,7 @@ int RunSievoOnConsole() {
 
 int RunSievo() {
   if (!Console::IsTerminal(1)) {
-    StreamConsole::WriteText(kNotATerminal, true);
+    ErrorReasons::WriteLine(kNotATerminal);
     return 1;
   }
   if (!TerminalCanShowTheScreen()) return 1;
