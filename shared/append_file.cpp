@@ -83,12 +83,14 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   }
   ::close(reader);
   if (keep < length) {
-    KeepOutputFileEnd(length, keep);  // a failure from now on writes the marks back
-    int failed;
-    do {
-      failed = ::ftruncate(fd, keep);
-    } while (failed != 0 && errno == EINTR);
-    if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+    // The new recipes go over the marks, which stay until the run is done
+    // (output_file.hpp): written from `keep` on, not at the end.
+    KeepOutputFileEnd(length, keep);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0 ||
+        ::lseek(fd, keep, SEEK_SET) != keep) {
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+    }
   }
   *line_end_first = keep > 0 && last != '\r' && last != '\n';
   return fd;

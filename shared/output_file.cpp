@@ -259,7 +259,21 @@ void KeepOutputFileEnd(off_t old_length, off_t kept_length) {
   g_kept_length = kept_length;
 }
 
-int FinishOutputFile() {
+int CloseOutputFile(int fd, bool* name_taken) {
+  *name_taken = false;
+  if (g_open == kAdding) {
+    // New recipes shorter than the run of marks they were written over:
+    // the marks left after them go, as they would have gone at the open.
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end >= 0 && end < g_old_length) {
+      int failed;
+      do {
+        failed = ::ftruncate(fd, end);
+      } while (failed != 0 && errno == EINTR);
+      if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+    }
+  }
+  if (::close(fd) != 0 && errno != EINTR) return errno;
   if (g_open == kAdding) {
     g_open = kNothing;
     ::close(g_guard);  // lets the lock go; nothing was written through it
@@ -275,7 +289,8 @@ int FinishOutputFile() {
   }
   if (failure == EEXIST && g_replacing == Replacing::kNewNameOnly) {
     AbandonOutputFile();
-    return EEXIST;
+    *name_taken = true;
+    return 0;
   }
   errno = failure;
   ReportRunError(RunErrorNumber(failure), ErrorPlace::kOutputFilePutInPlace);
@@ -289,12 +304,15 @@ void AbandonOutputFile() {
   if (open == kTemporary) {
     ::unlink(g_temporary);
   } else {
-    // Back to the old length: what the run added goes, the marks come back.
+    // Back to the old length: what the run added after it goes, and the
+    // marks it wrote over come back.  A place the run could not write (past
+    // a file-size limit) it did not change either: the first write that
+    // fails ends the mending.
     const off_t kept = g_kept_length;
     const off_t old = g_old_length;
     int failed;
     do {
-      failed = ::ftruncate(g_guard, kept);
+      failed = ::ftruncate(g_guard, old);
     } while (failed != 0 && errno == EINTR);
     for (off_t at = kept; failed == 0 && at < old;) {
       std::size_t size = old - at < static_cast<off_t>(sizeof kCtrlZs.bytes)
@@ -302,7 +320,7 @@ void AbandonOutputFile() {
                              : sizeof kCtrlZs.bytes;
       ssize_t n = ::pwrite(g_guard, kCtrlZs.bytes, size, at);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // nowhere to tell it: the run fails anyway
+      if (n <= 0) break;
       at += n;
     }
   }

@@ -15,8 +15,9 @@
 // Adding (--append, the screens' append answer): the run holds an exclusive
 // lock (flock) on the file from the open to the end, so a second run that
 // adds to the same file waits until the first is done.  The old length and
-// the run of Ctrl-Z marks the append cut off its end are kept, and a failure
-// cuts the file back and writes the marks again.
+// the run of Ctrl-Z marks at its end are kept; the new recipes are written
+// over the marks, and a failure cuts the file back to its old length and
+// writes the marks again.
 //
 // Not regular files (devices, FIFOs, /dev/null) are written directly, as
 // they hold nothing to keep.  Where no temporary can be made in the folder
@@ -43,17 +44,22 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd);
 
 // For a file opened to be added to (append_file.cpp): from now on `guard`,
 // a second descriptor on the regular file, holds the lock and is what a
-// failure puts the file back through: cut back to `kept_length`, then Ctrl-Z
-// marks up to `old_length`.  Takes the lock first (waiting for another run
-// that holds it) and gives the file's length then, or -1 with errno set.
+// failure puts the file back through.  Takes the lock first (waiting for
+// another run that holds it) and gives the file's length then, or -1 with
+// errno set.
 off_t LockOutputFileForAdding(int guard);
+// The new recipes go from `kept_length` on, over the Ctrl-Z marks up to
+// `old_length`: a failure writes the marks back.
 void KeepOutputFileEnd(off_t old_length, off_t kept_length);
 
-// After the descriptor was closed without a failure: the temporary is put in
-// place, the lock let go.  Gives 0, or EEXIST for a new name that another
-// run took meanwhile (the temporary is then removed).  Any other failure
+// Closes `fd`, the descriptor a file of OpenWholeOutputFile or of adding
+// was written through, once every write succeeded, and puts the file in
+// place: the temporary renamed, the marks left after the new recipes cut
+// off, the lock let go.  Gives 0, or the errno of the failed close (the
+// caller reports it).  `name_taken` tells that another run took a new name
+// first: the temporary is then removed.  A failure to put the file in place
 // ends the program with the run-time error report.
-int FinishOutputFile();
+int CloseOutputFile(int fd, bool* name_taken);
 
 // Removes the temporary, or puts a file added to back as it was; nothing
 // when no output file is open.  Safe in a signal handler; called again, it

@@ -167,13 +167,17 @@ void TextWriter::Close() {
   if (fd_ >= 0 && owns_fd_) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextWriterClose);
+    int failure = 0;
+    if (output_file_) {
+      output_file_ = false;
+      failure = CloseOutputFile(fd, &name_taken_);  // and puts it in place
+    } else if (::close(fd) != 0 && errno != EINTR) {
+      failure = errno;
+    }
+    if (failure != 0) {
+      errno = failure;
+      ReportRunError(RunErrorNumber(failure), ErrorPlace::kTextWriterClose);
     }
   }
   fd_ = -1;
-  if (output_file_) {
-    output_file_ = false;
-    name_taken_ = FinishOutputFile() == EEXIST;
-  }
 }
