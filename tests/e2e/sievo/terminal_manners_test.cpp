@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
@@ -589,3 +591,42 @@ TEST_F(SievoTerminal, StandardOutputToAFileIsRefusedBeforeAnythingIsDrawn) {
 }
 
 }  // namespace
+
+// An ending signal while the screens convert over an old import file (the
+// overwrite or the append answer): the terminal end puts the file back as
+// it was, with its mode, and leaves no temporary.
+TEST_F(SievoTerminal, EndingSignalWhileConvertingLeavesTheOldImportFileAsItWas) {
+  const std::string old_file = "old recipe\r\n" + std::string(77, '-') + "\r\n\x1A";
+  std::string records;
+  while (records.size() < 200000) records += ReadFile(kSample);
+  for (const char* answer : {"o", "a"}) {
+    WorkFolder folder("sievo_terminal_answer");
+    const std::string import_path = folder.Path() + "/IMPORT.TXT";
+    WriteFile(import_path, old_file);
+    ASSERT_EQ(::chmod(import_path.c_str(), 0640), 0);
+    ASSERT_EQ(::mkfifo((folder.Path() + "/WORKFILE.TXT").c_str(), 0644), 0);
+    int pipe = ::open((folder.Path() + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    PtySession session;
+    ASSERT_TRUE(session.Start(kSievo, {}, folder.Path()));
+    ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+    session.Send("\r");
+    ASSERT_TRUE(session.WaitForText("Import File to be Created")) << session.Screen().Dump();
+    session.Send("\r");
+    ASSERT_TRUE(session.WaitForText("already exists")) << session.Screen().Dump();
+    session.Send(answer);
+    // More than a block of the import file, the rest still to come.
+    ASSERT_EQ(::write(pipe, records.data(), 60000), 60000);
+    ASSERT_TRUE(session.WaitForText("Processing:")) << answer << "\n" << session.Screen().Dump();
+    session.WaitForQuiet(300);
+    ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM) << answer;
+    ::close(pipe);
+    EXPECT_PRED_FORMAT2(SameBytes, ReadFile(import_path), old_file) << answer;
+    struct stat st;
+    ASSERT_EQ(::stat(import_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << answer;
+    EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"IMPORT.TXT", "WORKFILE.TXT"}))
+        << answer;
+  }
+}
