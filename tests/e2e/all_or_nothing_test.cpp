@@ -335,3 +335,51 @@ TEST_P(AllOrNothing, SigintIgnoredAtTheStartStaysIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(AllOrNothing, AReplacedFileKeepsItsOwnerAndGroupWhereTheRunMaySetThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const ConverterProfile& p = GetParam();
+  const Scenario scenario = kScenarios[1];
+  const Disk whole = Whole(scenario, p.sample);
+  const std::string dir = Arrange(scenario, p.sample);
+  const std::string output = dir + "/" + p.output;
+  ASSERT_EQ(::chown(output.c_str(), kUnprivilegedUid, kUnprivilegedGid), 0);
+  ASSERT_EQ(::chmod(output.c_str(), 0620), 0);
+  ChildOutcome outcome = ChildProcess(p.program, Arguments(scenario), dir).Run();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  struct stat st;
+  ASSERT_EQ(::stat(output.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kUnprivilegedUid);
+  EXPECT_EQ(st.st_gid, kUnprivilegedGid);
+  EXPECT_EQ(st.st_mode & 07777, 0620u);
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(output), whole.bytes);
+}
+
+TEST_P(AllOrNothing, AFolderThatTakesNoTemporaryHasItsFileWrittenInPlace) {
+  // A folder the user may not write, holding a file the user may: the
+  // file itself is written, as it always was.
+  const ConverterProfile& p = GetParam();
+  const Scenario scenario = kScenarios[1];
+  const Disk whole = Whole(scenario, p.sample);
+  const std::string dir = Arrange(scenario, p.sample);
+  const std::string output = dir + "/" + p.output;
+  ASSERT_EQ(::chmod(output.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  struct stat before;
+  ASSERT_EQ(::stat(output.c_str(), &before), 0);
+  ChildProcess child(p.program, Arguments(scenario), dir);
+  child.options.unprivileged = true;
+  ChildOutcome outcome = child.Run();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  struct stat after;
+  ASSERT_EQ(::stat(output.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(output), whole.bytes);
+  EXPECT_EQ(NamesWithoutCores(dir), whole.names);
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+}
+
+}  // namespace
