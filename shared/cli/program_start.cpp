@@ -23,18 +23,25 @@ void SetDisposition(int sig, void (*handler)(int)) {
   sigaction(sig, &action, nullptr);
 }
 
-// Every ending signal that was not ignored at the start; one at a time.
+// Every ending signal that was not ignored at the start, one at a time.  One
+// call a signal (a program starts often: a loop over many small files): the
+// handler goes in, and where it replaced SIG_IGN it is taken out again, with
+// the signals held meanwhile, so that an ignored one that comes then is
+// still dropped.
 void TakeEndingSignals() {
   struct sigaction action = {};
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
   ForEachEndingSignal([&action](int sig) { sigaddset(&action.sa_mask, sig); });
+  sigset_t before_mask;
+  sigprocmask(SIG_BLOCK, &action.sa_mask, &before_mask);
   ForEachEndingSignal([&action](int sig) {
     struct sigaction before = {};
-    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-      sigaction(sig, &action, nullptr);
+    if (sigaction(sig, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+      sigaction(sig, &before, nullptr);
     }
   });
+  sigprocmask(SIG_SETMASK, &before_mask, nullptr);
 }
 
 }  // namespace
