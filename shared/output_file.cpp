@@ -139,6 +139,21 @@ int CreateTemporary() {
   return -1;
 }
 
+// False when a rename cannot put a new file over `old`, although the run may
+// write it: another user's file in a folder with the sticky bit (/tmp).
+bool MayReplace(const struct stat& old) {
+  const uid_t me = ::geteuid();
+  if (old.st_uid == me || me == 0) return true;
+  const char* slash = std::strrchr(g_target, '/');
+  std::size_t length = slash == nullptr ? 1 : static_cast<std::size_t>(slash - g_target);
+  char folder[PATH_MAX];
+  std::memcpy(folder, slash == nullptr ? "." : g_target, length);
+  if (length == 0) folder[length++] = '/';
+  folder[length] = '\0';
+  struct stat st;
+  return ::stat(folder, &st) != 0 || (st.st_mode & S_ISVTX) == 0 || st.st_uid == me;
+}
+
 // Writing in place, as the programs always did: where no temporary can be
 // made, or the name cannot be followed.
 int OpenInPlace(const char* path, Replacing replacing, int* fd) {
@@ -208,17 +223,25 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
   }
 
   AbandonAtExitToo();
-  int temporary;
-  {
+  int temporary = -1;
+  if (old < 0 || MayReplace(st)) {
     SignalsHeld held;
     temporary = CreateTemporary();
     if (temporary >= 0) {
       g_replacing = replacing;
       g_open = kTemporary;
     }
+  } else {
+    errno = EPERM;
   }
   if (temporary < 0) {
+    // A new name: the open in place says what is wrong, as it always did.
     if (old < 0) return OpenInPlace(path, replacing, fd);
+    // A disk that takes no new file takes no more of the old one either:
+    // the run fails as at its first write, but with the old file kept.
+    if (errno == ENOSPC || errno == EDQUOT || errno == EIO) {
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileTemporary);
+    }
     int failed;
     do {
       failed = ::ftruncate(old, 0);

@@ -36,6 +36,7 @@ constexpr std::uint32_t kAppendFileTruncate = 0x0002'0005;    // its Ctrl-Z mark
 constexpr std::uint32_t kOutputFileMode = 0x0002'0006;        // an old file's bits on the new one
 constexpr std::uint32_t kOutputFilePutInPlace = 0x0002'0007;  // the finished file renamed
 constexpr std::uint32_t kAppendFileLock = 0x0002'0008;        // the lock of a file added to
+constexpr std::uint32_t kOutputFileTemporary = 0x0002'0009;   // no temporary on a full disk
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site

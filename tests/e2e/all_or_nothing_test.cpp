@@ -358,28 +358,33 @@ TEST_P(AllOrNothing, AReplacedFileKeepsItsOwnerAndGroupWhereTheRunMaySetThem) {
 }
 
 TEST_P(AllOrNothing, AFolderThatTakesNoTemporaryHasItsFileWrittenInPlace) {
-  // A folder the user may not write, holding a file the user may: the
-  // file itself is written, as it always was.
+  // A folder the user may not write, or another user's file in a folder
+  // with the sticky bit (/tmp), where no rename may replace it; the file
+  // itself is writable for the user, and written, as it always was.
+  if (::geteuid() != 0) GTEST_SKIP() << "the tests drop to another user only as root";
   const ConverterProfile& p = GetParam();
   const Scenario scenario = kScenarios[1];
   const Disk whole = Whole(scenario, p.sample);
-  const std::string dir = Arrange(scenario, p.sample);
-  const std::string output = dir + "/" + p.output;
-  ASSERT_EQ(::chmod(output.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
-  struct stat before;
-  ASSERT_EQ(::stat(output.c_str(), &before), 0);
-  ChildProcess child(p.program, Arguments(scenario), dir);
-  child.options.unprivileged = true;
-  ChildOutcome outcome = child.Run();
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-  struct stat after;
-  ASSERT_EQ(::stat(output.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
-  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(output), whole.bytes);
-  EXPECT_EQ(NamesWithoutCores(dir), whole.names);
-  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  for (mode_t folder_mode : {0555, 01777}) {
+    const std::string dir = Arrange(scenario, p.sample);
+    const std::string output = dir + "/" + p.output;
+    ASSERT_EQ(::chmod(output.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), folder_mode), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(output.c_str(), &before), 0);
+    ChildProcess child(p.program, Arguments(scenario), dir);
+    child.options.unprivileged = true;
+    ChildOutcome outcome = child.Run();
+    EXPECT_EQ(outcome.exit_code, 0) << std::oct << folder_mode << ": " << outcome.err;
+    struct stat after;
+    ASSERT_EQ(::stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << std::oct << folder_mode << ": written in place";
+    EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << folder_mode;
+    EXPECT_PRED_FORMAT2(SameBytes, ReadFile(output), whole.bytes) << std::oct << folder_mode;
+    EXPECT_EQ(NamesWithoutCores(dir), whole.names) << std::oct << folder_mode;
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  }
 }
 
 }  // namespace
