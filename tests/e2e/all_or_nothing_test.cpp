@@ -234,7 +234,11 @@ TEST_P(AllOrNothing, AnIoErrorOrAFullDiskAtEachReadWriteAndCloseLeavesTheWholeFi
             EXPECT_EQ(outcome.exit_code, 0) << what << ": " << outcome.err;
             break;  // the run made fewer such calls
           }
-          if (outcome.exit_code != 0) ++failed_runs;
+          if (outcome.exit_code != 0) {
+            ++failed_runs;
+            // "End of File!" promises a whole import file.
+            EXPECT_EQ(outcome.out.find("End of File!"), std::string::npos) << what;
+          }
         }
         EXPECT_GT(failed_runs, 0) << scenario.name << ", " << call << ": some failure ends the run";
       }
