@@ -29,32 +29,61 @@ void ReadAt(int fd, char* out, std::size_t size, off_t at) {
   }
 }
 
+// Opens `path` to add to it, creating it when missing; `made_new` tells
+// whether this run made it.  The descriptor, or -1 with errno set.
+int OpenOrCreate(const char* path, bool* made_new) {
+  *made_new = false;
+  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND);
+  if (fd >= 0) {
+    *made_new = true;
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  fd = OpenRetrying(path, O_WRONLY | O_APPEND);
+  // Gone again, or a link that leads nowhere: opened as it always was.
+  if (fd < 0 && errno == ENOENT) fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
+  return fd;
+}
+
 }  // namespace
 
 int OpenForAppend(const char* path, bool* line_end_first) {
   *line_end_first = false;
-  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return -1;
+  int fd = -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  if (!S_ISREG(st.st_mode)) return fd;
+  off_t length = -1;
+  // Again only when the run that held the lock before made the file new,
+  // failed and removed it.
+  for (int attempt = 0; length < 0; ++attempt) {
+    bool made_new = false;
+    fd = OpenOrCreate(path, &made_new);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    if (!S_ISREG(st.st_mode)) return fd;
 
-  // A second descriptor on the same file holds the lock for the whole run
-  // and puts the file back should the run fail (output_file.hpp); the first
-  // one stays write-only, so that the file opens exactly as a file to
-  // append to always did.
-  int guard = OpenRetrying(path, O_WRONLY);
-  if (guard < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  struct stat guard_st;
-  if (::fstat(guard, &guard_st) != 0) {
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    // A second descriptor on the same file holds the lock for the whole run
+    // and puts the file back should the run fail (output_file.hpp); the
+    // first one stays write-only, so that the file opens exactly as a file
+    // to append to always did.
+    int guard = OpenRetrying(path, O_WRONLY);
+    if (guard < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    struct stat guard_st;
+    if (::fstat(guard, &guard_st) != 0) {
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    }
+    if (!IsOneFile(guard_st, st)) {
+      ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
+    }
+    // The length once the lock is held: another run may have added meanwhile.
+    length = LockOutputFileForAdding(guard, path, made_new);
+    if (length < 0) {
+      if (errno != ENOENT || attempt >= 100) {
+        ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock);
+      }
+      ::close(guard);
+      ::close(fd);
+    }
   }
-  if (!IsOneFile(guard_st, st)) {
-    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
-  }
-  // The length once the lock is held: another run may have added meanwhile.
-  const off_t length = LockOutputFileForAdding(guard);
-  if (length < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock);
   if (length == 0) return fd;
 
   // The old end is read through a third descriptor (reading it is all it may do).

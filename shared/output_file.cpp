@@ -17,6 +17,7 @@
 #include "shared/file_calls.hpp"
 #include "shared/line_stop.hpp"
 #include "shared/run_error.hpp"
+#include "shared/same_file.hpp"
 
 namespace {
 
@@ -28,10 +29,11 @@ Replacing g_replacing = Replacing::kAnyFile;
 char g_target[PATH_MAX];     // the name the temporary goes to, links followed
 char g_temporary[PATH_MAX];  // ".NAME.XXXXXX" beside it
 int g_guard = -1;            // the added-to file's lock and way back
+bool g_made_new = false;     // the added-to file is new: g_target, removed on a failure
 volatile off_t g_old_length = 0;
 volatile off_t g_kept_length = 0;
 
-// The marks written back over the part of the old end cut off.
+// The marks written back where the run wrote over them.
 struct CtrlZBlock {
   char bytes[512];
   constexpr CtrlZBlock() : bytes() {
@@ -262,14 +264,23 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
   return 0;
 }
 
-off_t LockOutputFileForAdding(int guard) {
+off_t LockOutputFileForAdding(int guard, const char* path, bool made_new) {
   int failed;
   do {
     failed = ::flock(guard, LOCK_EX);
   } while (failed != 0 && errno == EINTR);
   struct stat st;
   if (failed != 0 || ::fstat(guard, &st) != 0) return -1;
+  // The run that held the lock may have made the file, failed and removed
+  // it: the name then leads elsewhere, or nowhere.
+  struct stat now;
+  if (::stat(path, &now) != 0 || !IsOneFile(now, st)) {
+    errno = ENOENT;
+    return -1;
+  }
   AbandonAtExitToo();
+  g_made_new = made_new && std::strlen(path) < sizeof g_target;
+  if (g_made_new) std::strcpy(g_target, path);
   g_guard = guard;
   g_old_length = st.st_size;
   g_kept_length = st.st_size;
@@ -326,6 +337,8 @@ void AbandonOutputFile() {
   const int saved_errno = errno;
   if (open == kTemporary) {
     ::unlink(g_temporary);
+  } else if (g_made_new) {
+    ::unlink(g_target);  // made by this run: gone again, the lock still held
   } else {
     // Back to the old length: what the run added after it goes, and the
     // marks it wrote over come back.  A place the run could not write (past

@@ -17,7 +17,7 @@
 // adds to the same file waits until the first is done.  The old length and
 // the run of Ctrl-Z marks at its end are kept; the new recipes are written
 // over the marks, and a failure cuts the file back to its old length and
-// writes the marks again.
+// writes the marks again.  A file the run had to create is removed again.
 //
 // Not regular files (devices, FIFOs, /dev/null) are written directly, as
 // they hold nothing to keep.  Where no temporary can be made in the folder
@@ -44,10 +44,13 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd);
 
 // For a file opened to be added to (append_file.cpp): from now on `guard`,
 // a second descriptor on the regular file, holds the lock and is what a
-// failure puts the file back through.  Takes the lock first (waiting for
-// another run that holds it) and gives the file's length then, or -1 with
-// errno set.
-off_t LockOutputFileForAdding(int guard);
+// failure puts the file back through; `path` is its name, and `made_new`
+// tells that this run created it: a failure removes it again.  Takes the
+// lock first (waiting for another run that holds it) and gives the file's
+// length then, or -1 with errno set: ENOENT when the name no longer leads
+// to the file (the run that held the lock made it, failed and removed it:
+// open it again).
+off_t LockOutputFileForAdding(int guard, const char* path, bool made_new);
 // The new recipes go from `kept_length` on, over the Ctrl-Z marks up to
 // `old_length`: a failure writes the marks back.
 void KeepOutputFileEnd(off_t old_length, off_t kept_length);

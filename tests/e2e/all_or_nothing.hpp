@@ -20,7 +20,7 @@
 #include "tests/support/test_files.hpp"
 
 // What stands at the import file's name before the run.
-enum class Before { kNothing, kFile, kLinkToFile, kFileToAddTo };
+enum class Before { kNothing, kFile, kLinkToFile, kFileToAddTo, kNothingToAddTo };
 
 struct Scenario {
   const char* name;

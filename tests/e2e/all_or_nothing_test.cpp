@@ -25,6 +25,7 @@ const Scenario kScenarios[] = {
     {"an old file replaced", Before::kFile},
     {"a link to an old file", Before::kLinkToFile},
     {"an old file added to", Before::kFileToAddTo},
+    {"a new name added to", Before::kNothingToAddTo},
 };
 
 const char* const kTarget = "target.lw";
@@ -78,7 +79,8 @@ testing::AssertionResult SameDisk(const char* actual_text, const char* expected_
 std::vector<Scenario> AllOrNothing::Scenarios() const {
   std::vector<Scenario> all;
   for (const Scenario& s : kScenarios) {
-    if (s.before != Before::kFileToAddTo || GetParam().append_option != nullptr) {
+    const bool adds = s.before == Before::kFileToAddTo || s.before == Before::kNothingToAddTo;
+    if (!adds || GetParam().append_option != nullptr) {
       all.push_back(s);
     }
   }
@@ -97,6 +99,7 @@ std::string AllOrNothing::Arrange(const Scenario& scenario, const std::string& i
   const std::string output = dir + "/" + p.output;
   switch (scenario.before) {
     case Before::kNothing:
+    case Before::kNothingToAddTo:
       break;
     case Before::kFile:
       WriteFile(output, kOldFile);
@@ -118,7 +121,7 @@ std::string AllOrNothing::Arrange(const Scenario& scenario, const std::string& i
 std::vector<std::string> AllOrNothing::Arguments(const Scenario& scenario) const {
   const ConverterProfile& p = GetParam();
   std::vector<std::string> args;
-  if (scenario.before == Before::kFileToAddTo) {
+  if (scenario.before == Before::kFileToAddTo || scenario.before == Before::kNothingToAddTo) {
     args.push_back(p.append_option);
   } else if (scenario.before != Before::kNothing && p.replace_option != nullptr) {
     args.push_back(p.replace_option);
