@@ -29,6 +29,17 @@ void ReadAt(int fd, char* out, std::size_t size, off_t at) {
   }
 }
 
+// Another descriptor on the file `first` is of, opened by `path` with
+// `flags`; a failure, or a file replaced meanwhile, is a run-time error.
+int OpenOnTheSameFile(const char* path, int flags, const struct stat& first) {
+  int fd = OpenRetrying(path, flags);
+  if (fd < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  if (!IsOneFile(st, first)) ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);
+  return fd;
+}
+
 // Opens `path` to add to it, creating it when missing; `made_new` tells
 // whether this run made it.  The descriptor, or -1 with errno set.
 int OpenOrCreate(const char* path, bool* made_new) {
@@ -65,15 +76,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     // and puts the file back should the run fail (output_file.hpp); the
     // first one stays write-only, so that the file opens exactly as a file
     // to append to always did.
-    int guard = OpenRetrying(path, O_WRONLY);
-    if (guard < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-    struct stat guard_st;
-    if (::fstat(guard, &guard_st) != 0) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-    }
-    if (!IsOneFile(guard_st, st)) {
-      ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
-    }
+    int guard = OpenOnTheSameFile(path, O_WRONLY, st);
     // The length once the lock is held: another run may have added meanwhile.
     length = LockOutputFileForAdding(guard, path, made_new);
     if (length < 0) {
@@ -87,15 +90,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
   if (length == 0) return fd;
 
   // The old end is read through a third descriptor (reading it is all it may do).
-  int reader = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
-  if (reader < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  struct stat read_st;
-  if (::fstat(reader, &read_st) != 0) {
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  }
-  if (!IsOneFile(read_st, st)) {
-    ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);  // replaced meanwhile
-  }
+  int reader = OpenOnTheSameFile(path, O_RDONLY | O_NONBLOCK, st);
 
   // Back from the end, a block at a time, to the last byte that is no Ctrl-Z.
   off_t keep = length;
