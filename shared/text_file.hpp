@@ -9,7 +9,9 @@
 // TextWriter writes through a fixed buffer.  Every write is checked: a
 // failure, found at a write, a flush or the close, ends the program with the
 // run-time error report.  Import-file lines end with CR LF, console and
-// standard-output lines with LF.
+// standard-output lines with LF.  A file it creates or adds to by name is
+// the whole result or what it was before (output_file.hpp): only Close puts
+// it in place.
 //
 // Each reads or writes its file through one buffer of its own, in the order
 // the caller asks.
