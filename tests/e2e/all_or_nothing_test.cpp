@@ -395,3 +395,40 @@ TEST_P(AllOrNothing, AFolderThatTakesNoTemporaryHasItsFileWrittenInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(AllOrNothing, ADeviceOrAFifoIsWrittenDirectly) {
+  // Nothing there to keep: no temporary beside /dev/null or a FIFO, and the
+  // FIFO's reader gets the import file as the run writes it.
+  const ConverterProfile& p = GetParam();
+  const Scenario scenario = kScenarios[0];
+  const Disk whole = Whole(scenario, p.sample);
+  const std::string dir = Arrange(scenario, p.sample);
+  ChildOutcome to_null = ChildProcess(p.program, {p.input, "/dev/null"}, dir).Run();
+  EXPECT_EQ(to_null.exit_code, 0) << to_null.err;
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is still the device";
+
+  const std::string fifo = dir + "/" + p.output;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string received;
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  ChildOutcome to_fifo = ChildProcess(p.program, Arguments(scenario), dir).Run();
+  reader.join();
+  EXPECT_EQ(to_fifo.exit_code, 0) << to_fifo.err;
+  EXPECT_PRED_FORMAT2(SameBytes, received, whole.bytes);
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is still a FIFO";
+  EXPECT_EQ(NamesWithoutCores(dir), whole.names);
+}
+
+}  // namespace
