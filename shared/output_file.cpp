@@ -91,8 +91,18 @@ bool FollowLinks(const char* path) {
       keep = slash == nullptr ? 0 : static_cast<std::size_t>(slash - g_target) + 1;
     }
     if (keep + static_cast<std::size_t>(n) >= sizeof g_target) return false;
+    // A link of /proc (/dev/stdout, /dev/fd/N) leads to an open file, which
+    // its text ("pipe:[4711]", "/tmp/x (deleted)") need not name: when the
+    // text leads elsewhere than the link does, the link is written through.
+    struct stat through_link;
+    const bool leads_somewhere = ::stat(g_target, &through_link) == 0;
     std::memcpy(g_target + keep, link, static_cast<std::size_t>(n));
     g_target[keep + static_cast<std::size_t>(n)] = '\0';
+    struct stat through_text;
+    if (leads_somewhere &&
+        (::stat(g_target, &through_text) != 0 || !IsOneFile(through_text, through_link))) {
+      return false;
+    }
   }
   return false;
 }

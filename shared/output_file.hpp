@@ -6,7 +6,9 @@
 // folder of NAME, and only once the last write and the close succeeded is it
 // renamed onto NAME.  An existing file hands its permission bits (and its
 // owner and group, where the process may set them) to the new one.  A
-// symbolic link stays a link: the file it leads to is the one replaced.
+// symbolic link stays a link: the file it leads to is the one replaced (a
+// link of /proc that leads to an open file, /dev/stdout or /dev/fd/N, is
+// written through, in place).
 //
 // A new name only (sievo's scripted mode without --overwrite): the finished
 // file is put in place by a rename that does not replace (or a hard link),

@@ -432,3 +432,29 @@ TEST_P(AllOrNothing, ADeviceOrAFifoIsWrittenDirectly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(AllOrNothing, AFileReachedThroughProcIsWrittenThroughTheLink) {
+  // /proc/PID/fd/N leads to an open file, here one whose name is gone: the
+  // link's text ("DIR/gone.lw (deleted)") names nothing to replace.
+  const ConverterProfile& p = GetParam();
+  const Scenario scenario = kScenarios[1];
+  const Disk whole = Whole(scenario, p.sample);
+  const std::string dir = Arrange(scenario, p.sample);
+  const std::string gone = dir + "/gone.lw";
+  int fd = ::open(gone.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, kOldFile.data(), kOldFile.size()), static_cast<ssize_t>(kOldFile.size()));
+  ASSERT_EQ(::unlink(gone.c_str()), 0);
+  const std::string name = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+  std::vector<std::string> args = Arguments(scenario);
+  args.back() = name;
+  ChildOutcome outcome = ChildProcess(p.program, args, dir).Run();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_PRED_FORMAT2(SameBytes, ReadFile(name), whole.bytes);
+  EXPECT_EQ(NamesWithoutCores(dir), whole.names) << "nothing made beside the old file";
+  ::close(fd);
+}
+
+}  // namespace
