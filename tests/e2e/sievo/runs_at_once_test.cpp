@@ -139,4 +139,36 @@ TEST_F(RunsAtOnce, RunsAddingToOneFileTakeTheirTurns) {
   EXPECT_EQ(at, result.size());
 }
 
+TEST_F(RunsAtOnce, ARunWaitingToAddToANewFileThatTheFirstRunRemovedMakesItAnew) {
+  // The first run makes the file, holds the lock, and fails (a file-size
+  // limit): it removes the file again.  The second, which waited for the
+  // lock, must not add to the removed file but make the name anew.
+  ASSERT_EQ(::mkfifo(Path("first.mcb").c_str(), 0644), 0);
+  Put("second.mcb", ExportOfRun(2, 3));
+  ChildProcess first(SIEVO_BIN, {"--append", "first.mcb", "IMPORT.TXT"}, folder_.Path());
+  first.options.file_size_limit = 4096;
+  first.Start();
+  int fd = OpenFifoForWriting(Path("first.mcb"));
+  ASSERT_GE(fd, 0);
+  // Only this process writes the FIFO: the second run must not hold it open.
+  ASSERT_EQ(::fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
+  for (int i = 0; i < 2000 && !Has("IMPORT.TXT"); ++i) ::usleep(1000);
+  ASSERT_TRUE(Has("IMPORT.TXT")) << "the first run made the file";
+  ::usleep(100000);  // and holds its lock
+  ChildProcess second(SIEVO_BIN, {"--append", "second.mcb", "IMPORT.TXT"}, folder_.Path());
+  second.Start();
+  ::usleep(200000);  // the second waits for the lock
+  const std::string more = ExportOfRun(1, 10);
+  ASSERT_LT(more.size(), 65536u);
+  ASSERT_EQ(::write(fd, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  ::close(fd);
+  EXPECT_EQ(first.Wait().exit_code, 101);
+  ChildOutcome outcome = second.Wait();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  Put("alone.txt", "");
+  ASSERT_EQ(AddAlone("second.mcb"), 0);
+  EXPECT_PRED_FORMAT2(SameBytes, Get("IMPORT.TXT"), Get("alone.txt"));
+}
+
 }  // namespace
