@@ -317,8 +317,9 @@ int CloseOutputFile(int fd, bool* name_taken) {
       do {
         failed = ::ftruncate(fd, end);
       } while (failed != 0 && errno == EINTR);
-      if (failed != 0)
+      if (failed != 0) {
         ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate, g_name);
+      }
     }
   }
   if (::close(fd) != 0 && errno != EINTR) return errno;

@@ -145,9 +145,9 @@ class TextWriter {
   // batch converter's messages on a terminal go out as terminal text.
   using Send = int (*)(int fd, std::string_view bytes);
   void SendThrough(Send send) { send_ = send; }
-  // The name the run-time error report gives the file (the path of Create
-  // or OpenAppend; none for a descriptor until given here).  It must
-  // outlive the writer.
+  // The name the run-time error report gives the file (the path it was
+  // opened on; none for a descriptor until given here).  It must outlive
+  // the writer.
   void SetName(const char* name) { name_ = name; }
 
   void Write(std::string_view text) {
