@@ -15,7 +15,8 @@
 #include "shared/import_format.hpp"
 
 // True when the first two characters of `code` are one of the 28 unit codes
-// of the import format (its unit-code table, searched in order), exactly: same length, same letter case, blanks included.
+// of the import format (its unit-code table, searched in order), exactly: same length, same letter
+// case, blanks included.
 bool IsUnitCode(std::string_view code);
 
 struct NormalisedIngredient {
@@ -26,6 +27,9 @@ struct NormalisedIngredient {
   // then `invalid_unit` and the unit code is "ea".
   bool unit_invalid = false;
   BoundedText<2> invalid_unit;
+  // Set when a word put before the text ("Med ", "cl ") pushed more than
+  // blanks past its 28 characters.
+  bool text_cut = false;
 };
 
 // The unit code, text and quantity of `row`'s import-file line.
