@@ -1,10 +1,10 @@
 #include "batch/ingredient_normalisation.hpp"
 
 #include <cstddef>
-#include <cstdint>
 
 #include "shared/conversion_loss.hpp"
 #include "shared/text_case.hpp"
+#include "shared/unit_index.hpp"
 
 namespace {
 
@@ -22,44 +22,20 @@ constexpr UnitMapping kUnitMappings[] = {
     {"da", "ds", ""},      {"pa", "pk", ""},     {"sl", "ea", "Sl "},
 };
 
-// Two-character texts by their two bytes, one bit each, made when the
-// program is compiled: what searching a table of them in turn finds, in one look.
-struct TwoByteIndex {
-  std::uint64_t bits[65536 / 64] = {};
-  static constexpr std::size_t Place(char first, char second) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
-           static_cast<unsigned char>(second);
-  }
-  constexpr void Add(std::string_view text) {
-    std::size_t place = Place(text[0], text[1]);
-    bits[place / 64] |= std::uint64_t{1} << (place % 64);
-  }
-  constexpr bool Has(char first, char second) const {
-    std::size_t place = Place(first, second);
-    return (bits[place / 64] >> (place % 64) & 1) != 0;
-  }
-};
-
-// Every unit code.
-constexpr TwoByteIndex MakeUnitCodeIndex() {
-  TwoByteIndex index;
-  for (std::string_view code : ImportFormat::kUnitCodes) index.Add(code);
-  return index;
-}
-constexpr TwoByteIndex kUnitCodeIndex = MakeUnitCodeIndex();
-static_assert(kUnitCodeIndex.Has('T', ' ') && kUnitCodeIndex.Has('x', ' ') &&
-                  !kUnitCodeIndex.Has('t', 'B') && !kUnitCodeIndex.Has('c', 'u'),
+// Every unit code, and every unit that has a mapping (all of them two
+// characters): a two-character text is one of them when the index has an
+// entry starting with its two bytes.
+constexpr UnitIndex kUnitCodeIndex =
+    IndexOf(ImportFormat::kUnitCodes, [](std::string_view code) { return code; });
+constexpr UnitIndex kMappedUnitIndex =
+    IndexOf(kUnitMappings, [](const UnitMapping& mapping) { return mapping.unit; });
+static_assert(kUnitCodeIndex.complete && kUnitCodeIndex.Starting('T', ' ') != 0 &&
+                  kUnitCodeIndex.Starting('x', ' ') != 0 &&
+                  kUnitCodeIndex.Starting('t', 'B') == 0 && kUnitCodeIndex.Starting('c', 'u') == 0,
               "the index holds the codes and nothing else");
-
-// Every unit that has a mapping (all of them two characters).
-constexpr TwoByteIndex MakeMappedUnitIndex() {
-  TwoByteIndex index;
-  for (const UnitMapping& mapping : kUnitMappings) index.Add(mapping.unit);
-  return index;
-}
-constexpr TwoByteIndex kMappedUnitIndex = MakeMappedUnitIndex();
-static_assert(kMappedUnitIndex.Has('c', 'u') && kMappedUnitIndex.Has('s', 'l') &&
-                  !kMappedUnitIndex.Has('e', 'a'),
+static_assert(kMappedUnitIndex.complete && kMappedUnitIndex.Starting('c', 'u') != 0 &&
+                  kMappedUnitIndex.Starting('s', 'l') != 0 &&
+                  kMappedUnitIndex.Starting('e', 'a') == 0,
               "the index holds the mapped units and nothing else");
 
 // Equality of two texts of at most two characters, byte by byte (every
@@ -68,14 +44,11 @@ bool SameShortText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.size() < 1 || a[0] == b[0]) && (a.size() < 2 || a[1] == b[1]);
 }
 
-// The first mapping of `unit`, or null.  The index tells whether there is
-// one, so the search runs only to find which.
+// The first mapping of `unit`, or null.
 const UnitMapping* MappingOf(std::string_view unit) {
-  if (unit.size() != 2 || !kMappedUnitIndex.Has(unit[0], unit[1])) return nullptr;
-  for (const UnitMapping& mapping : kUnitMappings) {
-    if (SameShortText(mapping.unit, unit)) return &mapping;
-  }
-  return nullptr;
+  if (unit.size() != 2) return nullptr;
+  UnitIndex::Entries mappings = kMappedUnitIndex.Starting(unit[0], unit[1]);
+  return mappings == 0 ? nullptr : &kUnitMappings[FirstEntry(mappings)];
 }
 
 // Puts `prefix` before `text`, which keeps its first N characters; gives
@@ -93,7 +66,7 @@ bool PutBefore(BoundedText<N>& text, std::string_view prefix) {
 
 bool IsUnitCode(std::string_view code) {
   // Every code has two characters: a shorter text is none.
-  return code.size() >= 2 && kUnitCodeIndex.Has(code[0], code[1]);
+  return code.size() >= 2 && kUnitCodeIndex.Starting(code[0], code[1]) != 0;
 }
 
 NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {

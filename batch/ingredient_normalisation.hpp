@@ -15,8 +15,7 @@
 #include "shared/import_format.hpp"
 
 // True when the first two characters of `code` are one of the 28 unit codes
-// of the import format (its unit-code table, searched in order), exactly: same length, same letter
-// case, blanks included.
+// of the import format, exactly: same letter case, blanks included.
 bool IsUnitCode(std::string_view code);
 
 struct NormalisedIngredient {

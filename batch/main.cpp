@@ -1,14 +1,13 @@
-#include <csignal>
-
+// skimo: the CC export converter (skimo.hpp).
 #include "batch/skimo.hpp"
+#include "shared/cli/program_start.hpp"
 
 int main(int argc, char** argv) {
-  // Past a file-size limit a write then fails like one to a full disk, with
-  // the run-time error report, instead of the limit's signal ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // A reader of the messages that goes away (a "| head") makes the next
-  // write fail, with the run-time error report and its reason, instead of
-  // ending the run without a word.
-  std::signal(SIGPIPE, SIG_IGN);
+  // The messages on standard output may go to a pipe whose reader leaves
+  // early: the next write then fails with the report.  Ctrl-C ends the run
+  // at once with exit code 255.
+  constexpr ProgramStart kSkimo = {"skimo", /*broken_pipe_fails_writes=*/true,
+                                   /*interrupt_exits_255=*/true};
+  StartProgram(kSkimo);
   return RunSkimo(argc, argv);
 }

@@ -1,9 +1,5 @@
 #include "batch/skimo.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -53,17 +49,6 @@ constexpr std::string_view kUsage[] = {
 TextReader g_input;
 TextWriter g_import_file;
 TextWriter g_messages;
-
-void OnInterrupt(int) {
-  _exit(255);
-}
-
-void CatchInterrupt() {
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 void FlushMessagesQuietly() {
   g_messages.FlushQuietly();
@@ -125,17 +110,13 @@ void RefuseNames(int count) {
   char text[64];
   std::snprintf(text, sizeof text, "one CC file and one import file, not %d names", count);
   ErrorReasons::WriteLine(text);
-  WriteConsoleLine("Try 'skimo --help'.");
+  ErrorReasons::WriteHelpHint();
 }
 
 }  // namespace
 
 int RunSkimo(int argc, const char* const* argv) {
-  CatchInterrupt();
-  // Noted now, and filled with /dev/null, before any file can take their place.
-  StandardStreams::Secure();
   bool standard_output_open = !StandardStreams::WasClosed(1);
-  ErrorReasons::Start("skimo");
   SkimoOptions options;
   int exit_code = 1;
   if (!ReadSkimoOptions(argc, argv, options, exit_code)) return exit_code;

@@ -21,7 +21,7 @@
 // or a bad category line.  A run that converted no recipe ends with a
 // warning on standard error (no_recipe_notice.hpp).  A failed
 // file operation ends the process with the run-time error report; Ctrl-C
-// ends it with 255.
+// ends it with 255 (main.cpp asks the start-up for that).
 int RunSkimo(int argc, const char* const* argv);
 
 // The conversion loop on open files: every recipe of `input` to

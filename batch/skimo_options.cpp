@@ -49,7 +49,7 @@ constexpr std::string_view kHelp =
     "With --check: 0 nothing would be lost or changed, 1 something would,\n"
     "  2 CCFILE cannot be read or not one name given\n";
 
-constexpr CommandSyntax kSyntax = {"skimo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
+constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
+#include "tests/support/memory_file.hpp"
 
 namespace {
 
@@ -177,12 +178,16 @@ void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& blo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string import_file;
-  std::string messages;
-  g_input.OpenMemory(bytes);
-  g_import_file.OpenMemory(&import_file, LineEnd::kCrLf);
-  g_messages.OpenMemory(&messages, LineEnd::kLf);
+  static MemoryFile input, import_bytes, message_bytes;
+  input.Hold(bytes);
+  import_bytes.Hold("");
+  message_bytes.Hold("");
+  Require(g_input.OpenDescriptor(input.Descriptor()) == 0, "the export read");
+  g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
+  g_messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
   int exit_code = ConvertCcExport(g_input, g_import_file, g_messages);
+  std::string import_file = import_bytes.Bytes();
+  std::string messages = message_bytes.Bytes();
   Require(exit_code == 0 || exit_code == 1, "exit code neither 0 nor 1");
 
   Lines lines = ImportLines::SplitCrLf(import_file);

@@ -34,6 +34,7 @@
 #include "shared/bounded_text.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
+#include "tests/support/memory_file.hpp"
 
 namespace {
 
@@ -153,11 +154,14 @@ class ImportWalk {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string import_file;
+  static MemoryFile export_bytes, import_bytes;
   g_titles.clear();
-  g_export_file.OpenMemory(bytes);
-  g_import_file.OpenMemory(&import_file, LineEnd::kCrLf);
+  export_bytes.Hold(bytes);
+  import_bytes.Hold("");
+  Require(g_export_file.OpenDescriptor(export_bytes.Descriptor()) == 0, "the export read");
+  g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
   Mcb::ConvertExport(g_export_file, g_import_file, OnRecipe, nullptr);
+  std::string import_file = import_bytes.Bytes();
 
   ImportWalk walk(import_file);
   bool recipe_open = false;
@@ -169,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (recipe_open) pending = 0;
   };
 
-  g_records.OpenMemory(bytes);
+  export_bytes.Hold(bytes);  // read again from its start
+  Require(g_records.OpenDescriptor(export_bytes.Descriptor()) == 0, "the export read again");
   while (!g_records.AtEnd()) {
     std::string_view record = g_records.ReadLine(Mcb::kRecordMax);
     std::string_view tag = Columns(record, 1, 4);
@@ -197,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       walk.Direction();
     }
   }
+  g_records.Close();
   write_pending();
   walk.Exact(ImportFormat::kSievoDialect.end_line, "closing end line missing");
   Require(walk.AtEnd(), "lines after the closing end line");

@@ -1,15 +1,12 @@
-// Fuzz target: any bytes as a text file, read line by line from a file and
-// from memory, against lines split by hand: every way must give the same
-// lines.
+// Fuzz target: any bytes as a text file, read line by line through its
+// descriptor and opened by its name, against lines split by hand: every way
+// must give the same lines.
 //
 // The bytes stand at the start of the file and again at the first two 64 KB
 // block edges, from a place before each that the first two bytes choose
 // (lines of 'x' between), so that line ends of every kind fall on and around
 // the edges.  The third byte chooses the line limit.  Each line is checked
 // after the look ahead at the end that follows it.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +15,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "shared/text_file.hpp"
+#include "tests/support/memory_file.hpp"
 
 namespace {
 
@@ -47,7 +45,7 @@ std::vector<std::string> SplitByHand(std::string_view bytes, std::size_t limit) 
 }
 
 // The readers hold large buffers: kept out of the stack.
-TextReader g_memory_reader;
+TextReader g_descriptor_reader;
 TextReader g_file_reader;
 
 }  // namespace
@@ -66,25 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes += body;
   }
 
-  static int fd = memfd_create("text_reader_fuzz", 0);
-  Require(fd >= 0, "a memory file to read from");
-  Require(ftruncate(fd, 0) == 0 &&
-              pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-          "the file written");
-  g_memory_reader.OpenMemory(bytes);
+  static MemoryFile file;
+  file.Hold(bytes);
+  Require(g_descriptor_reader.OpenDescriptor(file.Descriptor()) == 0, "the descriptor read");
   // Opened by name, the reader has a file position of its own.
-  static const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  static const std::string name = "/proc/self/fd/" + std::to_string(file.Descriptor());
   Require(g_file_reader.Open(name.c_str()) == 0, "the file opened");
 
   for (const std::string& expected : SplitByHand(bytes, limit)) {
-    for (TextReader* reader : {&g_memory_reader, &g_file_reader}) {
+    for (TextReader* reader : {&g_descriptor_reader, &g_file_reader}) {
       Require(!reader->AtEnd(), "a reader ended early");
       std::string_view line = reader->ReadLine(limit);
       reader->AtEnd();  // the line outlives the look ahead
       Require(line == expected, "a line differs from the split by hand", expected);
     }
   }
-  for (TextReader* reader : {&g_memory_reader, &g_file_reader}) {
+  for (TextReader* reader : {&g_descriptor_reader, &g_file_reader}) {
     Require(reader->AtEnd(), "a reader went on");
     reader->Close();
   }

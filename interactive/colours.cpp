@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "shared/console/console.hpp"
+#include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 
 namespace {
@@ -26,7 +27,7 @@ void UseDefaults() {
 // for anything of that name that is not a regular file (a folder, a FIFO, a
 // device), which the open does not wait for: it never holds the start.
 int OpenSettings() {
-  int fd = ::open(Colours::kSettingsFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenRetrying(Colours::kSettingsFileName, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -47,11 +48,12 @@ void LoadColours() {
   unsigned char record[kRecordSize];
   int have = 0;
   while (have < kRecordSize) {
-    ssize_t n = ::read(fd, record + have, static_cast<std::size_t>(kRecordSize - have));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      ReportRunError(RunErrorNumber(errno, Colours::kSettingsFileName),
+    long n = ReadRetrying(fd, reinterpret_cast<char*>(record) + have,
+                          static_cast<std::size_t>(kRecordSize - have));
+    if (n < 0) {
+      ReportRunError(RunErrorNumber(static_cast<int>(-n), Colours::kSettingsFileName),
                      ErrorPlace::kRecordFileRead);
+    }
     if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kRecordFileRead);
     have += static_cast<int>(n);
   }

@@ -40,9 +40,7 @@ bool DroppedAfterAFullField(int code) {
 void Type(Field& field, char character) {
   FieldText& text = *field.text;
   if (field.position > field.max_length) {
-    Console::ToneOn(kFullFieldTone);
-    Console::Pause(kToneMs);
-    Console::ToneOff();
+    Console::Tone(kFullFieldTone, kToneMs);
     // A paste that overruns the field: one tone for the keys already
     // waiting, not one each; a key the field acts on stops the dropping.
     while (DroppedAfterAFullField(Console::NextKeyCode())) Console::ReadKeyCode();

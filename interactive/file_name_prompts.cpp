@@ -12,6 +12,7 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
@@ -44,12 +45,6 @@ constexpr char kNameNotTaken = 'c';
 
 // The text EditField works on; the names themselves hold at most 20.
 FieldText g_field;
-
-void Beep() {
-  Console::ToneOn(kToneHertz);
-  Console::Pause(kToneMs);
-  Console::ToneOff();
-}
 
 // Row 20 cleared, then "File ", NAME and `after` centred on it, with a line end.
 void ShowMessage(const FileName& name, std::string_view after) {
@@ -87,7 +82,7 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
 // wait: a FIFO without a writer or a terminal line never holds the prompt.
 // A failed close is a run-time error.
 bool Opens(const FileName& name) {
-  int fd = ::open(PathOf(name).bytes, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenRetrying(PathOf(name).bytes, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool opens = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
@@ -128,7 +123,7 @@ int QuestionLength(const FileName& name) {
 // until the answer is "O", "A" or Esc; gives the answer, upper-cased.  The
 // cursor stays after the question while it waits.
 int AskOverwriteOrAppend(const FileName& name) {
-  Beep();
+  Console::Tone(kToneHertz, kToneMs);
   Console::MoveCursor(ScreenLayout::kFirstColumn, kMessageRow);
   Console::ClearToLineEnd();
   int answer = 0;
@@ -167,7 +162,7 @@ PromptOutcome AskExportFileName(FileName& name) {
     Console::ClearToLineEnd();  // the import prompt's row
     if (!EditName(kExportRow, false, name, exit_key)) return PromptOutcome::Quit;
     if (exit_key == KeyCode::kEnter && !Opens(name)) {
-      Beep();
+      Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kNotFound);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;
@@ -184,7 +179,7 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
     if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
     if (exit_key == KeyCode::kEnter && SameFile(PathOf(export_name).bytes, PathOf(name).bytes)) {
       // Writing it would empty the export, or read back its own lines.
-      Beep();
+      Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;

@@ -2,20 +2,17 @@
 //
 // With arguments it runs the scripted mode (scripted_mode.hpp); without any
 // it is the interactive program (sievo_screens.hpp).
-#include <csignal>
-
 #include "interactive/scripted_mode.hpp"
 #include "interactive/sievo_screens.hpp"
-#include "shared/cli/error_reasons.hpp"
-#include "shared/cli/standard_streams.hpp"
+#include "shared/cli/program_start.hpp"
 
 int main(int argc, char** argv) {
-  // Past a file-size limit a write then fails like one to a full disk, with
-  // the run-time error report, instead of the limit's signal ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // Noted now, and filled with /dev/null, before any file can take their place.
-  StandardStreams::Secure();
-  ErrorReasons::Start("sievo");
+  // A filter's reader that leaves early (sievo EXPORT - | head) ends it
+  // quietly, as it ends other filters; Ctrl-C is the terminal end's to
+  // answer on the screens, and ends the scripted mode as it ends any command.
+  constexpr ProgramStart kSievo = {"sievo", /*broken_pipe_fails_writes=*/false,
+                                   /*interrupt_exits_255=*/false};
+  StartProgram(kSievo);
   if (argc > 1) return RunSievoScripted(argc, argv);
   return RunSievo();
 }

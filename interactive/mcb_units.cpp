@@ -1,9 +1,9 @@
 #include "interactive/mcb_units.hpp"
 
 #include <cstddef>
-#include <cstdint>
 
 #include "interactive/mcb_numbers.hpp"
+#include "shared/unit_index.hpp"
 
 namespace Mcb {
 namespace {
@@ -31,38 +31,9 @@ bool OunceAmount(std::string_view unit_text, double& amount) {
   return !before.empty() && ConvertDecimalNumber(before, amount);
 }
 
-constexpr std::size_t kUnitTestCount = sizeof kUnitTests / sizeof kUnitTests[0];
-static_assert(kUnitTestCount <= 32, "one bit a test in a 32-bit set");
-
-// A set of unit tests: bit i stands for kUnitTests[i].
-using TestSet = std::uint32_t;
-
-// For every character, the tests whose text has it first, and those whose
-// text has it second.  Every test text is at least two characters long.
-struct TestsByCharacter {
-  TestSet first[256] = {};
-  TestSet second[256] = {};
-};
-
-constexpr bool EveryTestTextHoldsTwoCharacters() {
-  for (const UnitTest& test : kUnitTests) {
-    if (test.contains.size() < 2) return false;
-  }
-  return true;
-}
-static_assert(EveryTestTextHoldsTwoCharacters(), "the tables look at two characters");
-
-constexpr TestsByCharacter MakeTestsByCharacter() {
-  TestsByCharacter table;
-  for (std::size_t i = 0; i < kUnitTestCount; ++i) {
-    std::string_view text = kUnitTests[i].contains;
-    table.first[static_cast<unsigned char>(text[0])] |= TestSet{1} << i;
-    table.second[static_cast<unsigned char>(text[1])] |= TestSet{1} << i;
-  }
-  return table;
-}
-
-constexpr TestsByCharacter kTestsByCharacter = MakeTestsByCharacter();
+constexpr UnitIndex kTestIndex =
+    IndexOf(kUnitTests, [](const UnitTest& test) { return test.contains; });
+static_assert(kTestIndex.complete, "every test text holds two characters");
 
 // True when `part` stands in `text` from index `at` on.  Unit texts and test
 // texts are a few characters long: compared in place, byte by byte.
@@ -80,18 +51,17 @@ std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   // One pass over the unit text collects every test whose text it holds:
   // at each character only the tests that begin with it and the character
   // after it are tried.
-  TestSet held = 0;
+  UnitIndex::Entries held = 0;
   for (std::size_t at = 0; at + 1 < unit_text.size(); ++at) {
-    TestSet starting = kTestsByCharacter.first[static_cast<unsigned char>(unit_text[at])] &
-                       kTestsByCharacter.second[static_cast<unsigned char>(unit_text[at + 1])];
-    for (; starting != 0; starting &= starting - 1) {
-      int i = __builtin_ctz(starting);
-      if (StandsAt(unit_text, at, kUnitTests[i].contains)) held |= TestSet{1} << i;
+    for (UnitIndex::Entries starting = kTestIndex.Starting(unit_text[at], unit_text[at + 1]);
+         starting != 0; starting &= starting - 1) {
+      std::size_t i = FirstEntry(starting);
+      if (StandsAt(unit_text, at, kUnitTests[i].contains)) held |= UnitIndex::Entries{1} << i;
     }
   }
   if (held == 0) return "ea";
   // The first test in order that the text holds gives the code.
-  const UnitTest& test = kUnitTests[__builtin_ctz(held)];
+  const UnitTest& test = kUnitTests[FirstEntry(held)];
   double amount;
   if (test.code == "oz" && OunceAmount(unit_text, amount)) quantity = amount;
   return test.code;

@@ -80,9 +80,7 @@ int Convert(const char* export_name, const char* import_name, const SievoOptions
     g_export_file.Close();
     if (refusal == kExistsWithoutAnswer) {
       // "sievo: NAME exists; add --append ...": the name in the sentence.
-      StreamConsole::WriteText("sievo: ");
-      StreamConsole::WriteName(import_name);
-      StreamConsole::WriteText(refusal, true);
+      ErrorReasons::WriteNamed(std::string_view(), import_name, refusal);
     } else {
       ErrorReasons::WriteReason(import_name, refusal);
     }
@@ -114,7 +112,7 @@ int RunSievoScripted(int argc, char** argv) {
   if (options.check) return RunSievoCheck(options);
   if (options.append && options.overwrite) {
     ErrorReasons::WriteLine("--append and --overwrite exclude each other");
-    StreamConsole::WriteText("Try 'sievo --help'.", true);
+    ErrorReasons::WriteHelpHint();
     return 1;
   }
   if (options.name_count != 2) {

@@ -56,7 +56,7 @@ constexpr std::string_view kHelp =
     "With --check: 0 nothing would be lost or changed, 1 something would,\n"
     "  2 EXPORTFILE cannot be read or not one name given\n";
 
-constexpr CommandSyntax kSyntax = {"sievo", kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
+constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
 

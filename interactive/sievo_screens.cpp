@@ -12,7 +12,7 @@
 #include "interactive/mcb_records.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/bounded_text.hpp"
-#include "shared/cli/stream_console.hpp"
+#include "shared/cli/error_reasons.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
@@ -69,17 +69,19 @@ constexpr std::string_view kPressAnyKey = "                      ...press any ke
 constexpr std::string_view kProcessing = "Processing: ";
 // The screen needs a terminal on standard output (keys may come from a pipe).
 constexpr std::string_view kNotATerminal =
-    "sievo: standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
+    "standard output is not a terminal; to convert without a screen: sievo EXPORTFILE "
     "IMPORTFILE";
 // A terminal that cannot show the screen (TERM unset, or "dumb", as in an
 // editor's shell buffer): the message on standard error, nothing on the
-// terminal.
+// terminal.  TERM's value is shown as a name, so that it cannot drive the
+// terminal either.
 constexpr std::string_view kDumbTerminal = "dumb";
-constexpr std::string_view kCannotShowBefore = "sievo: this terminal (";
+constexpr std::string_view kCannotShowBefore = "this terminal (TERM=";
 constexpr std::string_view kCannotShowAfter =
-    ") cannot show the screen; to convert without a screen: sievo EXPORTFILE IMPORTFILE\n";
-constexpr std::string_view kTermIs = "TERM=";
-constexpr std::string_view kTermUnset = "TERM unset";
+    ") cannot show the screen; to convert without a screen: sievo EXPORTFILE IMPORTFILE";
+constexpr std::string_view kTermUnset =
+    "this terminal (TERM unset) cannot show the screen; to convert without a screen: sievo "
+    "EXPORTFILE IMPORTFILE";
 constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
@@ -114,6 +116,45 @@ void ClearRows(int first, int last) {
 BoundedText<255> g_progress_title;  // a field of a line of at most 256 bytes
 bool g_progress_kept = false;
 int g_records_since_look = 0;
+
+// The steps of RunSievoOnConsole, in their order.
+
+// Break checking off (Ctrl-C reads as a key); the console's current
+// attribute is kept as the saved text attribute.
+void StartUp() {
+  Console::SetBreakCheck(false);
+  g_saved_attribute = Console::GetAttribute();
+}
+
+// An empty row 1 and the five banner lines on rows 2 to 6, from row 1 of a
+// cleared screen; the cursor ends on row 7.
+void DrawBanner() {
+  Console::WriteText("", true);
+  for (std::string_view line : kBanner) Console::WriteText(line, true);
+}
+
+// Clears the screen and draws the instruction screen under the banner.
+void ShowInstructions() {
+  Console::ClearScreen();
+  DrawBanner();
+  for (std::string_view line : kInstructions) Console::WriteText(line, true);
+  Console::WriteText(kPressAnyKey);
+}
+
+// Waits for any key (keys typed ahead are dropped first); an extended key
+// is taken whole, so its scan code is not left for the field editor.
+void WaitForAnyKey() {
+  while (Console::KeyWaiting()) Console::ReadKeyCode();
+  if (Console::ReadKeyCode() == KeyCode::kExtended) Console::ReadKeyCode();
+}
+
+// The saved text attribute back in force, rows 10 to 25 cleared in it and
+// the cursor to column 1, row 11.
+void ClearLowerScreen() {
+  Console::SetAttribute(g_saved_attribute);
+  ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
+  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
+}
 
 void DrawProgress() {
   if (!g_progress_kept) return;
@@ -175,61 +216,21 @@ void QuitFromSmallWindow() {
   std::exit(1);
 }
 
-void WriteToStandardError(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to tell it
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // True when TERM names a terminal that can show the screen; otherwise the
 // message goes to standard error.
 bool TerminalCanShowTheScreen() {
   const char* term = std::getenv("TERM");
   std::string_view name = term == nullptr ? std::string_view() : std::string_view(term);
   if (!name.empty() && name != kDumbTerminal) return true;
-  WriteToStandardError(kCannotShowBefore);
   if (name.empty()) {
-    WriteToStandardError(kTermUnset);
+    ErrorReasons::WriteLine(kTermUnset);
   } else {
-    WriteToStandardError(kTermIs);
-    WriteToStandardError(name);
+    ErrorReasons::WriteNamed(kCannotShowBefore, name, kCannotShowAfter);
   }
-  WriteToStandardError(kCannotShowAfter);
   return false;
 }
 
 }  // namespace
-
-void StartUp() {
-  Console::SetBreakCheck(false);
-  g_saved_attribute = Console::GetAttribute();
-}
-
-void DrawBanner() {
-  Console::WriteText("", true);
-  for (std::string_view line : kBanner) Console::WriteText(line, true);
-}
-
-void ShowInstructions() {
-  Console::ClearScreen();
-  DrawBanner();
-  for (std::string_view line : kInstructions) Console::WriteText(line, true);
-  Console::WriteText(kPressAnyKey);
-}
-
-void WaitForAnyKey() {
-  while (Console::KeyWaiting()) Console::ReadKeyCode();
-  if (Console::ReadKeyCode() == KeyCode::kExtended) Console::ReadKeyCode();
-}
-
-void ClearLowerScreen() {
-  Console::SetAttribute(g_saved_attribute);
-  ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
-  Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
-}
 
 int RunSievoOnConsole() {
   StartUp();
@@ -271,7 +272,7 @@ int RunSievoOnConsole() {
 
 int RunSievo() {
   if (!Console::IsTerminal(1)) {
-    StreamConsole::WriteText(kNotATerminal, true);
+    ErrorReasons::WriteLine(kNotATerminal);
     return 1;
   }
   if (!TerminalCanShowTheScreen()) return 1;

@@ -30,21 +30,4 @@ int RunSievo();
 // test double); gives the exit code.
 int RunSievoOnConsole();
 
-// The steps of RunSievoOnConsole, in their order, for tests.
-
-// Break checking off (Ctrl-C reads as a key); the console's current
-// attribute is kept as the saved text attribute.
-void StartUp();
-// Clears the screen and draws the instruction screen under the banner.
-void ShowInstructions();
-// Waits for any key (keys typed ahead are dropped first); an extended key
-// is taken whole, so its scan code is not left for the field editor.
-void WaitForAnyKey();
-// An empty row 1 and the five banner lines on rows 2 to 6, from row 1 of a
-// cleared screen; the cursor ends on row 7.
-void DrawBanner();
-// The saved text attribute back in force, rows 10 to 25 cleared in it and
-// the cursor to column 1, row 11.
-void ClearLowerScreen();
-
 #endif  // LADLE_INTERACTIVE_SIEVO_SCREENS_HPP

@@ -5,16 +5,19 @@
 
 #include <cerrno>
 
-#include "shared/run_error.hpp"
-
 namespace {
 
 void (*g_file_wait_hook)(int fd, bool for_writing) = nullptr;
+void (*g_write_watch)(int fd, char last_byte) = nullptr;
 
 }  // namespace
 
 void SetFileWaitHook(void (*hook)(int fd, bool for_writing)) {
   g_file_wait_hook = hook;
+}
+
+void SetWriteWatch(void (*watch)(int fd, char last_byte)) {
+  g_write_watch = watch;
 }
 
 int OpenRetrying(const char* path, int flags) {
@@ -39,17 +42,30 @@ long ReadRetrying(int fd, char* into, std::size_t size) {
   }
 }
 
+long WriteSome(int fd, const char* data, std::size_t size) {
+  const int saved_errno = errno;
+  ssize_t n;
+  do {
+    n = ::write(fd, data, size);
+  } while (n < 0 && errno == EINTR);
+  const long result = n >= 0 ? static_cast<long>(n) : -errno;
+  errno = saved_errno;
+  return result;
+}
+
 int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && g_file_wait_hook != nullptr) {
+    long n = WriteSome(fd, data, size);
+    if (n == -EAGAIN && g_file_wait_hook != nullptr) {
       g_file_wait_hook(fd, true);
       continue;
     }
-    if (n < 0) return errno;
+    if (n < 0) {
+      errno = static_cast<int>(-n);
+      return errno;
+    }
     if (n == 0) return ENOSPC;  // the disk took nothing more
-    if (fd == 1) NoteStandardOutputEnd(data[n - 1] == '\n');
+    if (g_write_watch != nullptr) g_write_watch(fd, data[n - 1]);
     data += n;
     size -= static_cast<std::size_t>(n);
   }

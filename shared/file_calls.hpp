@@ -1,5 +1,7 @@
 // The file calls both converters make, each again after an interruption by
 // a signal (EINTR), so that a signal handled meanwhile never fails a run.
+// One way each: open, read, write all, and the one write that is safe in a
+// signal handler (the terminal end's and the run-time error report's).
 #ifndef LADLE_SHARED_FILE_CALLS_HPP
 #define LADLE_SHARED_FILE_CALLS_HPP
 
@@ -16,18 +18,29 @@
 // end to poll(2), only to read(2).)
 void SetFileWaitHook(void (*hook)(int fd, bool for_writing));
 
+// A watch told the last byte of every piece WriteAll writes (one watch,
+// nullptr: none): the run-time error report's, which must know whether a
+// line stands unfinished on standard output.
+void SetWriteWatch(void (*watch)(int fd, char last_byte));
+
 // open(2) with close-on-exec and mode 0666: the descriptor, or -1 with errno
-// set.  Opening a FIFO waits for its other end, as usual.
+// set.  Opening a FIFO waits for its other end, as usual (O_NONBLOCK in
+// `flags` does not wait).
 int OpenRetrying(const char* path, int flags);
 
 // One read(2) of up to `size` bytes: the bytes read (0 at the end of the
-// file), or -errno.
+// file), or -errno.  A read that would wait calls the file wait hook (when
+// one is set) and is tried again.
 long ReadRetrying(int fd, char* into, std::size_t size);
 
-// Writes all of `data`.  Returns 0 or errno (ENOSPC when the file takes
-// nothing more).  What it writes to standard output tells the
-// run-time error report whether a line stands unfinished there
-// (NoteStandardOutputEnd).
+// Writes all of `data`.  Returns 0 or errno, also left in errno (ENOSPC,
+// errno untouched, when the file takes nothing more).  A write that would wait calls the file wait
+// hook (when one is set) and is tried again.
 int WriteAll(int fd, const char* data, std::size_t size);
+
+// One write(2) of what `fd` takes now: the bytes written, or -errno (-EAGAIN
+// when a non-blocking file takes nothing now).  Calls nothing else and keeps
+// errno, so it is safe in a signal handler.
+long WriteSome(int fd, const char* data, std::size_t size);
 
 #endif  // LADLE_SHARED_FILE_CALLS_HPP

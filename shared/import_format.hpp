@@ -53,7 +53,7 @@ enum class CategoryJoin {
   kBlankAfterEach  // 'Categories: A B C '
 };
 
-// Which quantity field opens an ingredient line (quantity_field.hpp).
+// Which quantity field opens an ingredient line (FormatQuantity or the two decimals, below).
 enum class QuantityStyle {
   kFraction,    // '  1 1/2'
   kTwoDecimals  // '   1.50'

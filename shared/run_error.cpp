@@ -9,12 +9,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shared/file_calls.hpp"
+
 namespace {
 
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
 bool (*g_echo)(std::string_view, int, int) = nullptr;
+// Whether the last byte written to standard output ended a line.
 bool g_stdout_line_ended = true;
+
+void NoteWrite(int fd, char last_byte) {
+  if (fd == 1) g_stdout_line_ended = last_byte == '\n';
+}
+
+// The watch is set before main runs, so no write goes unseen.
+[[maybe_unused]] const bool kWatching = (SetWriteWatch(NoteWrite), true);
 
 // True when the folder part of `path` exists (or the path has none).
 bool FolderExists(const char* path) {
@@ -78,9 +88,6 @@ void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno
 void SetStandardOutputFlush(void (*flush)()) {
   g_flush_stdout = flush;
 }
-void NoteStandardOutputEnd(bool line_ended) {
-  g_stdout_line_ended = line_ended;
-}
 
 void ReportRunError(int number, std::uint32_t place) {
   // Only one report, even when the flush below fails and reports again.
@@ -101,8 +108,7 @@ void ReportRunError(int number, std::uint32_t place) {
       std::memcpy(text + length, report.text, report.length);
       length += report.length;
       text[length++] = '\n';
-      ssize_t ignored = ::write(1, text, length);
-      (void)ignored;
+      WriteSome(1, text, length);  // nowhere to tell a failure
     }
   }
   std::_Exit(number & 0xFF);

@@ -8,8 +8,8 @@
 #ifndef LADLE_SHARED_RUN_ERROR_HPP
 #define LADLE_SHARED_RUN_ERROR_HPP
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Error numbers of the report.
@@ -58,7 +58,11 @@ void SetRunErrorCleanup(void (*cleanup)());
 
 // Flushes and closes standard output through whatever layer registered a
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
-// and ends the process with `number` as its exit code.
+// and ends the process with `number` as its exit code.  A report that would
+// follow an unfinished line on standard output (a write that failed
+// half-way) starts on a line of its own, where a reader looking for
+// "Runtime error" at the start of a line finds it: the report watches what
+// WriteAll (file_calls.hpp) writes to descriptor 1 from the start on.
 [[noreturn]] void ReportRunError(int number, std::uint32_t place);
 
 // Another way the report is told (on standard error, see error_reasons.hpp):
@@ -70,11 +74,5 @@ void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.
 void SetStandardOutputFlush(void (*flush)());
-
-// Whether the last byte written to standard output ended a line.  A report
-// that would follow an unfinished line (a write that failed half-way) starts
-// on a line of its own, where a reader looking for "Runtime error" at the
-// start of a line finds it.
-void NoteStandardOutputEnd(bool line_ended);
 
 #endif  // LADLE_SHARED_RUN_ERROR_HPP

@@ -37,24 +37,10 @@ int TextReader::Adopt(int fd) {
     return err;
   }
   fd_ = fd;
-  memory_ = false;
   ctrl_z_ = physical_end_ = false;
-  data_ = buffer_;
   pos_ = end_ = 0;
   first_size_ = 0;
   return 0;
-}
-
-void TextReader::OpenMemory(std::string_view bytes) {
-  fd_ = -1;
-  memory_ = true;
-  ctrl_z_ = false;
-  physical_end_ = true;  // nothing to refill from
-  data_ = bytes.data();
-  pos_ = 0;
-  end_ = bytes.size();
-  first_size_ = bytes.size() < kFirstBytesKept ? bytes.size() : kFirstBytesKept;
-  if (first_size_ > 0) std::memcpy(first_, bytes.data(), first_size_);
 }
 
 bool TextReader::Refill() {
@@ -68,7 +54,6 @@ bool TextReader::Refill() {
     physical_end_ = true;
     return false;
   }
-  data_ = buffer_;
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
   if (first_size_ < kFirstBytesKept) {
@@ -82,39 +67,12 @@ bool TextReader::Refill() {
 int TextReader::Peek() {
   if (ctrl_z_) return -1;
   if (pos_ >= end_ && !Refill()) return -1;
-  unsigned char c = static_cast<unsigned char>(data_[pos_]);
+  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
   if (c == kCtrlZ) {
     ctrl_z_ = true;
     return -1;
   }
   return c;
-}
-
-std::string_view TextReader::GatherLine(std::size_t limit) {
-  if (limit > kLineMax) limit = kLineMax;
-  std::size_t n = 0;
-  for (;;) {
-    // A run of the line's characters straight from the buffer, up to its
-    // stop or the buffer's end.
-    if (Peek() < 0) break;
-    const char* start = data_ + pos_;
-    const char* stop = data_ + end_;
-    const char* p = FindLineStop(start, stop);
-    std::size_t run = static_cast<std::size_t>(p - start);
-    std::size_t take = run < limit - n ? run : limit - n;
-    std::memcpy(line_ + n, start, take);
-    n += take;
-    pos_ += run;
-    if (p == stop) continue;  // the line goes on in the next block
-    if (*p == kCtrlZ) {
-      ctrl_z_ = true;
-      break;
-    }
-    ++pos_;
-    if (*p == '\r' && Peek() == '\n') ++pos_;
-    break;
-  }
-  return std::string_view(line_, n);
 }
 
 void TextReader::Close() {
@@ -125,7 +83,6 @@ void TextReader::Close() {
       ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose);
     }
   }
-  memory_ = false;
 }
 
 // ---------------------------------------------------------------- writer
@@ -159,16 +116,6 @@ int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
 void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
-  sink_ = nullptr;
-  send_ = nullptr;
-  line_end_ = line_end;
-  used_ = 0;
-}
-
-void TextWriter::OpenMemory(std::string* sink, LineEnd line_end) {
-  fd_ = -1;
-  owns_fd_ = false;
-  sink_ = sink;
   send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
@@ -177,10 +124,6 @@ void TextWriter::OpenMemory(std::string* sink, LineEnd line_end) {
 int TextWriter::WriteOut() {
   std::string_view bytes(buffer_, used_);
   used_ = 0;
-  if (sink_ != nullptr) {
-    sink_->append(bytes);
-    return 0;
-  }
   if (fd_ < 0) return EBADF;
   if (send_ != nullptr) return send_(fd_, bytes);
   return WriteAll(fd_, bytes.data(), bytes.size());
@@ -218,5 +161,4 @@ void TextWriter::Close() {
     }
   }
   fd_ = -1;
-  sink_ = nullptr;
 }

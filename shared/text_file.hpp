@@ -12,14 +12,12 @@
 // standard-output lines with LF.
 //
 // Each reads or writes its file through one buffer of its own, in the order
-// the caller asks.  Both can work on memory instead of a file, for tests and
-// fuzzing.
+// the caller asks.
 #ifndef LADLE_SHARED_TEXT_FILE_HPP
 #define LADLE_SHARED_TEXT_FILE_HPP
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "shared/line_stop.hpp"
@@ -37,13 +35,10 @@ class TextReader {
   // Reads a copy of the open descriptor `fd` (standard input, say).
   // Returns 0 or the errno of the failure, as Open does.
   int OpenDescriptor(int fd);
-  // Reads from `bytes`, which must outlive the reader.
-  void OpenMemory(std::string_view bytes);
-  bool IsOpen() const { return fd_ >= 0 || memory_; }
 
   // True at the physical end of the data or at a Ctrl-Z.
   bool AtEnd() {
-    if (!ctrl_z_ && pos_ < end_ && data_[pos_] != kCtrlZ) return false;  // the common case
+    if (!ctrl_z_ && pos_ < end_ && buffer_[pos_] != kCtrlZ) return false;  // the common case
     return Peek() < 0;
   }
 
@@ -54,28 +49,42 @@ class TextReader {
   // kLineMax).  The view, into the reader's buffer or a copy, stays good
   // until the next ReadLine (AtEnd in between leaves it alone).
   std::string_view ReadLine(std::size_t limit) {
-    // The common case: the line, its line end and at least one byte after
-    // it lie in the buffer.  The line is then handed out where it lies:
-    // nothing refills the buffer before the next ReadLine, not even AtEnd.
-    if (!ctrl_z_ && pos_ < end_) {
-      const char* start = data_ + pos_;
-      const char* stop = data_ + end_;
+    if (limit > kLineMax) limit = kLineMax;
+    std::size_t n = 0;  // characters gathered in line_
+    for (;;) {
+      // A run of the line's characters straight from the buffer, up to its
+      // stop or the buffer's end.
+      if (ctrl_z_ || (pos_ >= end_ && !Refill())) break;
+      const char* start = buffer_ + pos_;
+      const char* stop = buffer_ + end_;
       const char* p = FindLineStop(start, stop);
+      std::size_t run = static_cast<std::size_t>(p - start);
+      std::size_t take = run < limit - n ? run : limit - n;
+      pos_ += run;
       if (p < stop && *p != kCtrlZ) {
-        const char* next = p + 1;
-        if (*p == '\r' && next < stop && *next == '\n') ++next;
-        if (next < stop) {
-          std::size_t run = static_cast<std::size_t>(p - start);
-          pos_ = static_cast<std::size_t>(next - data_);
-          if (limit > kLineMax) limit = kLineMax;
-          return std::string_view(start, run < limit ? run : limit);
-        }
+        ++pos_;
+        bool cr_last = *p == '\r' && pos_ == end_;  // its LF, if any, comes later
+        if (*p == '\r' && !cr_last && buffer_[pos_] == '\n') ++pos_;
+        // The common case: the whole line, its line end and at least one
+        // byte after it lie in the buffer.  The line is handed out where it
+        // lies: nothing refills the buffer before the next ReadLine, not
+        // even AtEnd.
+        if (n == 0 && pos_ < end_) return std::string_view(start, take);
+        std::memcpy(line_ + n, start, take);
+        n += take;
+        if (cr_last && Peek() == '\n') ++pos_;
+        break;
       }
+      std::memcpy(line_ + n, start, take);
+      n += take;
+      if (p == stop) continue;  // the line goes on in the next block
+      ctrl_z_ = true;
+      break;
     }
-    return GatherLine(limit);
+    return std::string_view(line_, n);
   }
 
-  // Closes the file; a failure is a run-time error.  Memory readers just stop.
+  // Closes the file; a failure is a run-time error.
   void Close();
 
   // The first bytes the reader got since it was opened (at most
@@ -87,19 +96,14 @@ class TextReader {
  private:
   // Next byte without taking it, or -1 at the physical end or a Ctrl-Z.
   int Peek();
-  // ReadLine for the other cases: the line is gathered in line_, across
-  // blocks, and a Ctrl-Z or the end of the data ends it.
-  std::string_view GatherLine(std::size_t limit);
   bool Refill();
   int Adopt(int fd);  // 0 or errno; closes `fd` on failure
 
   static constexpr std::size_t kBlockSize = 1 << 16;
 
   int fd_ = -1;
-  bool memory_ = false;
   bool ctrl_z_ = false;
   bool physical_end_ = false;
-  const char* data_ = nullptr;  // buffer_ or the memory
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::size_t first_size_ = 0;  // of first_, the data's start
@@ -130,9 +134,6 @@ class TextWriter {
   // batch converter's messages on a terminal go out as terminal text.
   using Send = int (*)(int fd, std::string_view bytes);
   void SendThrough(Send send) { send_ = send; }
-  // Appends everything to `sink` (tests and fuzzing).
-  void OpenMemory(std::string* sink, LineEnd line_end = LineEnd::kCrLf);
-  bool IsOpen() const { return fd_ >= 0 || sink_ != nullptr; }
 
   void Write(std::string_view text) {
     if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
@@ -167,7 +168,6 @@ class TextWriter {
 
   int fd_ = -1;
   bool owns_fd_ = false;
-  std::string* sink_ = nullptr;
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shared/cli/stream_console.hpp"
+#include "shared/cli/error_reasons.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -44,15 +44,9 @@ int CodeOf(const OptionSpec& option, std::size_t k) {
 }
 
 // "unknown option '--bogus'" and the hint, on the console.
-void WriteUnknown(const CommandSyntax& syntax, std::string_view before, std::string_view option,
-                  std::string_view after) {
-  StreamConsole::WriteText(syntax.program);
-  StreamConsole::WriteText(before);
-  StreamConsole::WriteName(option);
-  StreamConsole::WriteText(after, true);
-  StreamConsole::WriteText("Try '");
-  StreamConsole::WriteText(syntax.program);
-  StreamConsole::WriteText(" --help'.", true);
+void WriteUnknown(std::string_view before, std::string_view option, std::string_view after) {
+  ErrorReasons::WriteNamed(before, option, after);
+  ErrorReasons::WriteHelpHint();
 }
 
 }  // namespace
@@ -118,7 +112,7 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
     return false;
   }
   if (answer == Answer::kVersion) {
-    WriteStandardOutput(syntax.program, " " LADLE_VERSION "\n");
+    WriteStandardOutput(ErrorReasons::Program(), " " LADLE_VERSION "\n");
     return false;
   }
   exit_code = 1;
@@ -127,13 +121,13 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
     // A known option given a value ("--quiet=x") leaves its code in optopt.
     std::size_t equals = argument.find('=');
     if (optopt != 0 && equals != std::string_view::npos) {
-      WriteUnknown(syntax, ": option '", argument.substr(0, equals), "' takes no value");
+      WriteUnknown("option '", argument.substr(0, equals), "' takes no value");
     } else {
-      WriteUnknown(syntax, ": unknown option '", argument, "'");
+      WriteUnknown("unknown option '", argument, "'");
     }
   } else {
     char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-    WriteUnknown(syntax, ": unknown option '", letter, "'");
+    WriteUnknown("unknown option '", letter, "'");
   }
   return false;
 }

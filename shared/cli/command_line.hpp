@@ -27,9 +27,10 @@ struct OptionSpec {
   unsigned flag;           // its bit in CommandLine::flags
 };
 
-// What a program's command line may hold.
+// What a program's command line may hold.  The program's own name, in
+// --version and in front of the messages, is the one the start-up gave
+// (program_start.hpp).
 struct CommandSyntax {
-  const char* program;  // "skimo"
   const OptionSpec* options;
   std::size_t option_count;
   std::string_view help;  // the text of --help, lines ending with LF

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "shared/cli/stream_console.hpp"
 #include "shared/run_error.hpp"
@@ -26,20 +25,24 @@ bool StandardOutputIsAside() {
   return !IsOneFile(out, err);
 }
 
-void WriteProgramLine(std::string_view first, std::string_view second = std::string_view(),
-                      std::string_view third = std::string_view()) {
+// The one writer of every "PROGRAM: ..." line: the program, BEFORE, NAME as
+// the user typed it, then AFTER and LAST.
+void WriteProgramLine(std::string_view before, std::string_view name = std::string_view(),
+                      std::string_view after = std::string_view(),
+                      std::string_view last = std::string_view()) {
   StreamConsole::WriteText(g_program);
   StreamConsole::WriteText(": ");
-  StreamConsole::WriteText(first);
-  StreamConsole::WriteText(second);
-  StreamConsole::WriteText(third, true);
+  if (!before.empty()) StreamConsole::WriteText(before);
+  if (!name.empty()) StreamConsole::WriteName(name);
+  if (!after.empty()) StreamConsole::WriteText(after);
+  StreamConsole::WriteText(last, true);
 }
 
 bool EchoRunError(std::string_view report, int number, int errno_value) {
   if (g_reports_off_standard_output || StandardOutputIsAside()) {
     std::string_view text = report;
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
-    WriteProgramLine(text, ": ", RunErrorReason(number, errno_value));
+    WriteProgramLine(text, std::string_view(), ": ", RunErrorReason(number, errno_value));
   }
   return g_reports_off_standard_output;
 }
@@ -76,20 +79,30 @@ void KeepReportsOffStandardOutput() {
   g_reports_off_standard_output = true;
 }
 
+const char* Program() {
+  return g_program;
+}
+
 void WriteReason(const char* name, std::string_view text) {
-  StreamConsole::WriteText(g_program);
-  StreamConsole::WriteText(": ");
-  StreamConsole::WriteName(name);
-  StreamConsole::WriteText(": ");
-  StreamConsole::WriteText(text, true);
+  WriteProgramLine(std::string_view(), name, ": ", text);
 }
 
 void WriteLine(std::string_view text) {
   WriteProgramLine(text);
 }
 
+void WriteNamed(std::string_view before, std::string_view name, std::string_view after) {
+  WriteProgramLine(before, name, after);
+}
+
 void WriteSystemReason(const char* name, int errno_value) {
   WriteReason(name, std::strerror(errno_value));
+}
+
+void WriteHelpHint() {
+  StreamConsole::WriteText("Try '");
+  StreamConsole::WriteText(g_program);
+  StreamConsole::WriteText(" --help'.", true);
 }
 
 void EchoFailure(std::string_view line) {

@@ -19,19 +19,32 @@
 namespace ErrorReasons {
 
 // Names the program in every line below and hooks the echo of the run-time
-// error report (SetRunErrorEcho).  Called once, first thing.
+// error report (SetRunErrorEcho).  Called once, by the start-up
+// (program_start.hpp).
 void Start(const char* program);
+// The name given to Start ("skimo"), for --version.
+const char* Program();
 
 // For a run whose standard output carries the import file: the run-time
 // error report is told on standard error only, in the echo's form.
 void KeepReportsOffStandardOutput();
 
-// "PROGRAM: NAME: TEXT" on standard error, NAME as the user typed it.
+// Every line below is "PROGRAM: " and the rest, on standard error; a NAME
+// is shown as the user typed it (stream_console.hpp).
+//
+// "PROGRAM: NAME: TEXT".
 void WriteReason(const char* name, std::string_view text);
-// "PROGRAM: TEXT" on standard error.
+// "PROGRAM: TEXT".
 void WriteLine(std::string_view text);
-// The same with the system's text for `errno_value`.
+// "PROGRAM: BEFORE" NAME "AFTER", for a reason with the name inside its
+// sentence: "sievo: IMPORT.TXT exists; add --append ...", "skimo: unknown
+// option '--bogus'".
+void WriteNamed(std::string_view before, std::string_view name, std::string_view after);
+// "PROGRAM: NAME: " and the system's text for `errno_value`.
 void WriteSystemReason(const char* name, int errno_value);
+// "Try 'PROGRAM --help'.", on the line after one that says what is wrong
+// with the command line.
+void WriteHelpHint();
 
 // "PROGRAM: LINE" on standard error, when standard output is not a terminal
 // and not the file standard error writes to.

@@ -1,10 +1,9 @@
 #include "shared/cli/no_recipe_notice.hpp"
 
 #include "shared/cli/error_reasons.hpp"
+#include "shared/line_stop.hpp"
 
 namespace {
-
-constexpr char kCtrlZ = 26;
 
 bool BeginsWith(std::string_view line, std::string_view start) {
   return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
@@ -23,17 +22,18 @@ bool HasMicroCookbookTag(std::string_view line) {
 }  // namespace
 
 ExportLook LookOfExport(std::string_view first_bytes) {
-  std::size_t end = first_bytes.find(kCtrlZ);
-  if (end != std::string_view::npos) first_bytes = first_bytes.substr(0, end);
   int cc_lines = 0;
   int mcb_lines = 0;
-  while (!first_bytes.empty()) {
-    std::size_t stop = first_bytes.find_first_of("\r\n");
-    std::string_view line = first_bytes.substr(0, stop);
+  // Line by line, as a reader takes them, up to a Ctrl-Z.
+  const char* p = first_bytes.data();
+  const char* end = p + first_bytes.size();
+  while (p < end) {
+    const char* stop = FindLineStop(p, end);
+    std::string_view line(p, static_cast<std::size_t>(stop - p));
     if (HasCcMark(line)) ++cc_lines;
     if (HasMicroCookbookTag(line)) ++mcb_lines;
-    if (stop == std::string_view::npos) break;
-    first_bytes.remove_prefix(stop + 1);
+    if (stop == end || *stop == kCtrlZ) break;
+    p = stop + 1;
   }
   if (cc_lines > mcb_lines) return ExportLook::CcExport;
   if (mcb_lines > cc_lines) return ExportLook::MicroCookbook;

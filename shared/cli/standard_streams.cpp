@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "shared/file_calls.hpp"
+
 namespace StandardStreams {
 namespace {
 
@@ -19,8 +21,10 @@ void Secure() {
   for (int fd = 0; fd < 3; ++fd) {
     if (!g_closed[fd]) continue;
     // The lowest free number: this one, as the ones below are open by now.
-    int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
+    int null = OpenRetrying("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null == fd) {
+      ::fcntl(fd, F_SETFD, 0);  // a standard stream stays open across exec
+    } else if (null >= 0) {
       ::dup2(null, fd);
       ::close(null);
     }

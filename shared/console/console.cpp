@@ -1,8 +1,7 @@
 #include "shared/console/console.hpp"
 
+#include <chrono>
 #include <cstdlib>
-
-#include "shared/console/clock.hpp"
 
 namespace Console {
 namespace {
@@ -47,6 +46,12 @@ int CheckBreak(int code) {
 }
 
 }  // namespace
+
+long long SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void ExitProgram(int exit_code) {
   std::exit(exit_code);
@@ -142,10 +147,6 @@ void SetBreakCheck(bool on) {
   g_end->break_check_changed(on);
 }
 
-bool BreakCheck() {
-  return g_break_check;
-}
-
 void ToneOn(int hertz) {
   g_end->tone_on(hertz);
   Refresh();
@@ -153,6 +154,12 @@ void ToneOn(int hertz) {
 
 void ToneOff() {
   g_end->tone_off();
+}
+
+void Tone(int hertz, int milliseconds) {
+  ToneOn(hertz);
+  Pause(milliseconds);
+  ToneOff();
 }
 
 void Pause(int milliseconds) {

@@ -58,6 +58,11 @@ struct ConsoleEnd {
   void (*end_program)(int exit_code);
 };
 
+// The one clock of the console layer, steady, in milliseconds (only
+// differences count): the refresh timing, the terminal end's key timing and
+// its pauses all count by it.
+long long SteadyMilliseconds();
+
 // An end_program for ends that change nothing outside the program: the
 // normal end of the program (exit handlers run).
 [[noreturn]] void ExitProgram(int exit_code);
@@ -111,10 +116,11 @@ int NextKeyCode();
 // On at start: Ctrl-C (Ctrl-Break) ends the program with exit code 255.
 // Off: Ctrl-C reads as key code 3.
 void SetBreakCheck(bool on);
-bool BreakCheck();
 // A tone of `hertz` until ToneOff (a terminal rings its bell once).
 void ToneOn(int hertz);
 void ToneOff();
+// A tone of `hertz` for `milliseconds`, the screen shown meanwhile.
+void Tone(int hertz, int milliseconds);
 // Shows the screen, then returns after `milliseconds`.
 void Pause(int milliseconds);
 // Shows the screen now.

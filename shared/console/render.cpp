@@ -1,6 +1,6 @@
 #include "shared/console/render.hpp"
 
-#include "shared/console/cp437.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/decimal_digits.hpp"
 
 namespace Console {
@@ -221,12 +221,6 @@ std::size_t SmallWindowNotice(std::string_view program_name, int columns, int ro
   AppendDecimal(out, capacity, length, rows);
   AppendText(out, capacity, length, "). Enlarge it, or press Esc to quit.");
   return length;
-}
-
-void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
-                 Frame& frame) {
-  RenderFrame(screen, TerminalView{columns, rows, GlyphSet::kUtf8, std::string_view()}, bell, shown,
-              frame);
 }
 
 void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Picture& shown,

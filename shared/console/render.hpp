@@ -18,7 +18,7 @@
 //                                 f: 30-37 or bright 90-97, b: 40-47, 5 blink;
 //                                 black is 30/40 like every other colour
 //   glyphs          each cell's code page 437 glyph, in UTF-8 or as its
-//                   ASCII stand-in (cp437.hpp)
+//                   ASCII stand-in (terminal_text.hpp)
 //   line end        CR LF, only after the last row, to leave the screen
 //
 // Every frame leaves the terminal as it found it (colours reset, auto-wrap
@@ -31,8 +31,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shared/console/cp437.hpp"
 #include "shared/console/screen.hpp"
+#include "shared/console/terminal_text.hpp"
 
 namespace Console {
 
@@ -103,9 +103,6 @@ struct TerminalView {
 // rows 2 on); a change of size redraws everything.  Only cells that changed are sent; nothing at
 // all before the screen is first touched.
 void RenderFrame(const Screen& screen, const TerminalView& view, bool bell, Picture& shown,
-                 Frame& frame);
-// The same for a UTF-8 terminal of `columns` x `rows` that clips.
-void RenderFrame(const Screen& screen, int columns, int rows, bool bell, Picture& shown,
                  Frame& frame);
 
 // The small-window notice: "NAME needs a window of at least 80x24 (this one

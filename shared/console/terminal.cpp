@@ -1,111 +1,483 @@
-// The terminal end of the console: raw mode, the signals, the terminal's
-// size and the wait for input.  What it sends is rendered by render.hpp;
-// raw mode is the one change to the terminal that lasts between frames, and
-// it is undone on every way out.
+// The terminal end of the console: the terminal's description of its own,
+// raw mode, the signals and stops, the keys read and decoded, the frames
+// sent and the one wait.  What it sends is rendered by render.hpp; raw mode
+// is the one change to the terminal that lasts between frames, and it is
+// undone on every way out.
+//
+// Why one file longer than the others: the terminal end is one piece of
+// state (State, below) that the program's flow and the signal handlers
+// share, and what happens to it at a signal can only be read whole.  The
+// file reads in bannered sections, each needing only the ones above it:
+//
+//   State            everything the terminal end keeps, one field a line
+//   The one wait     pselect with the signal mask: keys, room to write, a
+//                    file, a pause and the signals are all waited for there
+//   Output           the terminal's own description that never blocks
+//   Raw mode         entered, left, and restored in a hurry from a handler
+//   Signals          which are handled, and their handlers
+//   A stop           from SIGTSTP to the redraw
+//   Keys             bytes read from standard input into the key queue
+//   Frames           one refresh, one write
+//   The way out      every ending in EndProgram
+//   Waits            for a key, a pause, a file
+//   Start and stop   the public calls of terminal.hpp
+//
+// A stop from outside (SIGTSTP) from the signal to the redraw, all here:
+// Start blocks SIGTSTP (InstallSignals), so the stop waits pending.  Every
+// wait (WaitStep) and every refresh (Show) looks for it (TakeStop): the
+// modes go back (RestoreNow, kForAStop), SIGTSTP is let through with its
+// default action and stops the process.  Continued, TakeStop blocks it
+// again, enters raw mode again and sets `redraw`; a SIGCONT that comes
+// while the program does not wait (OnContinueSignal) does the same.  The
+// next refresh (ShowFitted) sees `redraw`, forgets the picture and draws
+// the whole screen anew; a wait that sees it (TakeSignals) refreshes at once.
 
 #include "shared/console/terminal.hpp"
 
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "shared/console/clock.hpp"
 #include "shared/console/console.hpp"
+#include "shared/console/key_decoder.hpp"
 #include "shared/console/key_queue.hpp"
-#include "shared/console/raw_mode.hpp"
 #include "shared/console/render.hpp"
-#include "shared/console/terminal_glyphs.hpp"
-#include "shared/console/terminal_input.hpp"
-#include "shared/console/terminal_output.hpp"
-#include "shared/console/terminal_signals.hpp"
+#include "shared/console/terminal_text.hpp"
+#include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 
 namespace Terminal {
 namespace {
 
-// ---------------------------------------------------------------------------
-// State of the terminal end
+// ===========================================================================
+// State
+// ===========================================================================
 
-constexpr int kInputFd = TerminalInput::kDescriptor;
-constexpr int kOutputFd = 1;
+constexpr int kInputFd = 0;   // keys come from standard input
+constexpr int kOutputFd = 1;  // the screen goes to standard output
+constexpr int kNoFile = -1;   // a wait for time and signals only
 // The way out waits at most this long in all for a terminal that takes no
 // output, so that an ending signal ends the program within a second.
 constexpr int kWayOutMs = 400;
-// Inside a wait a stop from outside waits blocked (terminal_signals.hpp);
-// the wait looks for it at least this often.
+// Inside a wait a stop from outside waits blocked; the wait looks for it
+// at least this often.
 constexpr int kStopCheckMs = 50;
+// The restore from a signal handler waits at most this long for a terminal
+// that takes no output.
+constexpr int kHurriedWriteMs = 200;
+// Standard input is read this many bytes at a time.
+constexpr int kReadChunk = 256;
+static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
+              "at most 2 key codes a byte: fits the queue");
 
-bool g_started = false;
-bool g_exit_hook_registered = false;
-Console::Picture g_picture;
-Console::Frame g_frame;
-bool g_bell = false;
-Console::GlyphSet g_glyphs = Console::GlyphSet::kUtf8;
-char g_program_name[32];
-std::size_t g_program_name_length = 0;
+// Everything the terminal end keeps.  The fields marked "handlers" are
+// shared with the signal handlers, so they are volatile sig_atomic_t or
+// only read there.
+struct State {
+  // --- the run
+  bool started = false;               // Start ran, Stop not yet
+  bool exit_hook_registered = false;  // StopAtExit is registered with atexit
+  char program_name[32] = {};         // the name the small-window notice gives
+  std::size_t program_name_length = 0;
+  Console::GlyphSet glyphs = Console::GlyphSet::kUtf8;  // how glyphs go out
+  void (*quit_from_notice)() = nullptr;                 // Esc at the notice (SetQuitFromNotice)
+  long long way_out_until = 0;  // on the way out: no write waits past this (0: none)
 
-void (*g_quit_from_notice)() = nullptr;
-long long g_way_out_until = 0;  // on the way out: no write waits past this (0: none)
+  // --- what the terminal shows
+  Console::Picture picture;  // the terminal's content, as far as known
+  Console::Frame frame;      // the bytes of the refresh going out
+  bool bell = false;         // a tone asked for since the last refresh
 
-// Shared with the signal handler.
-volatile sig_atomic_t g_waiting = 0;         // inside a wait: signals are left to it
-volatile sig_atomic_t g_break_check = 1;     // mirrors Console::BreakCheck
-volatile sig_atomic_t g_pending_signal = 0;  // an end signal caught during a wait
-volatile sig_atomic_t g_break_key = 0;       // SIGINT with break checking off
-volatile sig_atomic_t g_resized = 0;         // SIGWINCH
+  // --- output (handlers: read)
+  int output_fd = kOutputFd;  // where the screen's bytes go
+  bool own_output = false;    // output_fd is a description of our own, closed at Stop
 
-// The queue of keys read from standard input.
-Console::KeyQueue& Keys() {
-  return TerminalInput::Keys();
+  // --- keys
+  Console::KeyDecoder decoder;  // bytes of a key begun
+  Console::KeyQueue keys;       // keys decoded and not taken yet
+  bool input_ended = false;     // standard input ended or failed; its keys are queued
+  long long last_byte_ms = 0;   // when the read that brought the last byte was
+
+  // --- raw mode (handlers)
+  termios saved_modes;                    // the terminal's modes before Start
+  termios raw_modes;                      // the modes the program runs in
+  volatile sig_atomic_t modes_known = 0;  // saved_modes hold: the terminal can go raw
+  volatile sig_atomic_t raw = 0;          // the terminal is in raw mode now
+  char leaving_move[sizeof(Console::LeavingMove::bytes)];  // the last frame's leaving move
+  volatile sig_atomic_t leaving_move_length = 0;
+
+  // --- signals (handlers)
+  struct sigaction old_actions[NSIG];        // what Start found, put back at Stop
+  bool stop_was_blocked = false;             // SIGTSTP was blocked before Start
+  volatile sig_atomic_t waiting = 0;         // inside a wait: signals are only noted
+  volatile sig_atomic_t break_check = 1;     // mirrors the console's break checking
+  volatile sig_atomic_t pending_signal = 0;  // an ending signal noted during a wait
+  volatile sig_atomic_t break_key = 0;       // SIGINT with break checking off
+  volatile sig_atomic_t resized = 0;         // SIGWINCH came
+  volatile sig_atomic_t redraw = 0;          // continued after a stop: draw everything
+};
+
+State g_state;
+
+// A steady clock in milliseconds.
+long long Now() {
+  return Console::SteadyMilliseconds();
 }
 
-// ---------------------------------------------------------------------------
+// ===========================================================================
+// The one wait
+// ===========================================================================
+
+// Waits until `fd` can be read (or, `for_writing`, written), `timeout_ms`
+// passed (-1: no limit) or a signal came; no descriptor with kNoFile.  With
+// `mask`, the signals are let through by it for the wait alone, so a signal
+// noted before cannot slip in between the look at the flags and the wait
+// (pselect(2)); without, they stay as they are.  Gives what pselect gives.
+// Safe in a signal handler.
+int Select(int fd, bool for_writing, int timeout_ms, const sigset_t* mask) {
+  fd_set ready;
+  FD_ZERO(&ready);
+  if (fd != kNoFile) FD_SET(fd, &ready);
+  fd_set* readable = fd != kNoFile && !for_writing ? &ready : nullptr;
+  fd_set* writable = fd != kNoFile && for_writing ? &ready : nullptr;
+  timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+  return ::pselect(fd != kNoFile ? fd + 1 : 0, readable, writable, nullptr,
+                   timeout_ms < 0 ? nullptr : &limit, mask);
+}
+
+// ===========================================================================
 // Output
+//
+// When standard output is a terminal, the bytes go through an open file
+// description of that terminal of their own, which never blocks: a terminal
+// that takes no output (its output paused, a stalled link) holds no write,
+// so a signal is still acted on and every way out ends in time.  Standard
+// output's own description is left blocking as the shell set it.  When
+// standard output is no terminal the bytes go to it as they are.
+// ===========================================================================
 
-// Milliseconds left on the way out (at least 0).
-int WayOutLeft() {
-  long long left = g_way_out_until - Console::SteadyMilliseconds();
-  return left > 0 ? static_cast<int>(left) : 0;
+void OpenOutput() {
+  if (g_state.own_output || !::isatty(kOutputFd)) return;
+  char path[256];
+  if (::ttyname_r(kOutputFd, path, sizeof path) != 0) return;
+  int opened = OpenRetrying(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (opened < 0) return;  // standard output, blocking, as before
+  // Never in the place of a closed standard input, output or error.
+  constexpr int kStandardError = 2;
+  int fd = opened > kStandardError ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, kStandardError + 1);
+  if (fd != opened) ::close(opened);
+  if (fd < 0) return;
+  g_state.output_fd = fd;
+  g_state.own_output = true;
 }
 
-// Writes a frame with the handled signals blocked; while the terminal takes
-// nothing it waits with `wait_mask` (the signals let through and only
-// noted).  False when the frame was cut short: an ending signal to act on, a
-// redraw due after a continue, the terminal gone, or the time of the way
-// out up.
-bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
+void CloseOutput() {
+  if (!g_state.own_output) return;
+  int fd = g_state.output_fd;
+  g_state.output_fd = kOutputFd;
+  g_state.own_output = false;
+  ::close(fd);
+}
+
+// What the terminal takes now: the bytes written, 0 when it takes none now,
+// -1 when it is gone.  Safe in a signal handler.
+long WriteToTerminal(const char* data, std::size_t size) {
+  long n = WriteSome(g_state.output_fd, data, size);
+  if (n >= 0) return n;
+  return n == -EAGAIN ? 0 : -1;  // (EWOULDBLOCK is EAGAIN)
+}
+
+// Writes `data` whole, waiting for the terminal at most `limit_ms` in all;
+// what it has not taken by then is dropped.  Safe in a signal handler.
+void WriteWithin(const char* data, std::size_t size, int limit_ms) {
+  int saved_errno = errno;
+  long long until = Now() + limit_ms;
   while (size > 0) {
-    long n = TerminalOutput::WriteSome(data, size);
-    if (n < 0) return false;
+    long n = WriteToTerminal(data, size);
+    if (n < 0) break;  // the terminal went away
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
       continue;
     }
-    if (g_pending_signal || TerminalSignals::RedrawDue()) return false;
-    int timeout_ms = -1;
-    if (g_way_out_until != 0) {
-      timeout_ms = WayOutLeft();
-      if (timeout_ms == 0) return false;
-    }
-    const int fd = TerminalOutput::Descriptor();
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(fd, &writable);
-    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
-    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
-    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
-    g_waiting = 1;
-    ::pselect(fd + 1, nullptr, &writable, nullptr, &limit, &wait_mask);
-    g_waiting = 0;
-    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
+    long long left = until - Now();
+    if (left <= 0) break;
+    Select(g_state.output_fd, true, static_cast<int>(left), nullptr);
   }
-  return true;
+  errno = saved_errno;
+}
+
+// Milliseconds left on the way out (at least 0).
+int WayOutLeft() {
+  long long left = g_state.way_out_until - Now();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// ===========================================================================
+// Raw mode
+//
+// Undone in the program's own flow (LeaveRawMode), or in a hurry from a
+// signal handler (a stop, an ending signal, a crash: RestoreNow), where only
+// what is safe in a handler is done: one fixed write and the saved modes.
+// That fixed write is the order every frame leaves (render.hpp) followed by
+// the leaving move of the last frame sent, so the shell's next line stands
+// below the screen whatever ended the program.
+// ===========================================================================
+
+// Puts the terminal on standard input into raw mode (no echo, no line
+// editing, no signals from keys, no flow control), keeping its modes; does
+// nothing when standard input is not a terminal.
+void EnterRawMode() {
+  if (!::isatty(kInputFd) || ::tcgetattr(kInputFd, &g_state.saved_modes) != 0) return;
+  termios& raw = g_state.raw_modes;
+  raw = g_state.saved_modes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  g_state.modes_known = 1;
+  if (::tcsetattr(kInputFd, TCSADRAIN, &raw) == 0) g_state.raw = 1;
+}
+
+// Waits until the terminal has sent what it holds, at most `limit_ms`.
+void DrainWithin(int limit_ms) {
+  constexpr int kDrainLookMs = 5;
+  long long until = Now() + limit_ms;
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(g_state.output_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    if (Now() >= until) return;
+    Select(kNoFile, false, kDrainLookMs, nullptr);
+  }
+}
+
+// Keys typed into the program never reach the shell.
+void DiscardUnreadInput() {
+  if (g_state.modes_known) ::tcflush(kInputFd, TCIFLUSH);
+}
+
+// Gives the terminal its kept modes back, after the output drained (waiting
+// for that at most `limit_ms`), and discards the input the program did not
+// read.
+void LeaveRawMode(int limit_ms) {
+  if (g_state.raw) {
+    DrainWithin(limit_ms);
+    ::tcsetattr(kInputFd, TCSANOW, &g_state.saved_modes);
+  }
+  DiscardUnreadInput();
+  g_state.raw = 0;
+  g_state.modes_known = 0;
+  g_state.leaving_move_length = 0;
+}
+
+// What a restore from a signal handler is for: the end of the program
+// (unread input discarded as in LeaveRawMode) or a stop (the input stays).
+enum class Restore { kForTheEnd, kForAStop };
+
+// Safe in a signal handler: the restore write (given up when the terminal
+// takes no output for a moment), then the kept modes.
+void RestoreNow(Restore restore) {
+  int saved_errno = errno;
+  WriteWithin(Console::Escape::kRestoreModes.data(), Console::Escape::kRestoreModes.size(),
+              kHurriedWriteMs);
+  WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
+              kHurriedWriteMs);
+  if (g_state.raw) ::tcsetattr(kInputFd, TCSANOW, &g_state.saved_modes);
+  if (restore == Restore::kForTheEnd) DiscardUnreadInput();
+  g_state.raw = 0;
+  errno = saved_errno;
+}
+
+// Safe in a signal handler: raw mode again after a stop (nothing when the
+// terminal never was in raw mode).
+void EnterRawModeAgain() {
+  int saved_errno = errno;
+  if (g_state.modes_known && ::tcsetattr(kInputFd, TCSANOW, &g_state.raw_modes) == 0) {
+    g_state.raw = 1;
+  }
+  errno = saved_errno;
+}
+
+// The leaving move of the frame just sent, for RestoreNow.  Called with the
+// handled signals blocked.
+void KeepLeavingMove(const Console::LeavingMove& move) {
+  g_state.leaving_move_length = 0;
+  std::size_t n =
+      move.length < sizeof g_state.leaving_move ? move.length : sizeof g_state.leaving_move;
+  for (std::size_t i = 0; i < n; ++i) g_state.leaving_move[i] = move.bytes[i];
+  g_state.leaving_move_length = static_cast<sig_atomic_t>(n);
+}
+
+// ===========================================================================
+// Signals
+//
+//   ending signals  every signal whose default action ends the program
+//                   (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+//                   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+//                   the real-time signals ..., and SIGINT): OnEndSignal,
+//                   which also notes SIGWINCH.  SIGXFSZ is left out: it is
+//                   ignored, so a file grown too large fails its write
+//                   instead.
+//   SIGTSTP         blocked from Start on: see "A stop" below.
+//   SIGCONT         raw mode again and a redraw is due (also after SIGSTOP).
+//   crashes         the fixed restore, then the signal's default action.
+// ===========================================================================
+
+// SIGPIPE: the screen's output was closed (a pipe whose reader went away).
+constexpr int kEndSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// Calls `act` with each signal whose default ends the program.
+template <typename Act>
+void ForEachEndSignal(Act act) {
+  for (int sig : kEndSignals) act(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
+}
+
+// The ending signals, SIGTSTP, SIGCONT and SIGWINCH: blocked while a frame
+// goes out, the mask of every handler.  (SIGTSTP stays blocked throughout.)
+sigset_t Handled() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachEndSignal([&set](int sig) { sigaddset(&set, sig); });
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  return set;
+}
+
+void SetMask(int how, int sig) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(how, &only, nullptr);
+}
+
+// The signal's default action, now (also inside its own handler, where it
+// is blocked).
+void RaiseWithDefaultAction(int sig) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
+  SetMask(SIG_UNBLOCK, sig);
+  ::raise(sig);
+}
+
+void OnEndSignal(int sig);  // The way out
+
+void OnCrashSignal(int sig) {
+  RestoreNow(Restore::kForTheEnd);
+  ::raise(sig);  // the handler was reset to the default on entry
+}
+
+// Continued, after our own stop or after a SIGSTOP: the terminal may have
+// been used meanwhile.
+void OnContinueSignal(int) {
+  EnterRawModeAgain();
+  g_state.redraw = 1;
+}
+
+struct sigaction HandlerAction(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = Handled();
+  action.sa_flags = 0;  // no SA_RESTART: a wait must see the signal
+  return action;
+}
+
+// Installs the handlers, keeping what was there (crash handlers that others
+// installed stay), and blocks SIGTSTP.
+void InstallSignals() {
+  struct sigaction* old = g_state.old_actions;
+  struct sigaction action = HandlerAction(OnEndSignal);
+  ForEachEndSignal([&](int sig) { ::sigaction(sig, &action, &old[sig]); });
+  ::sigaction(SIGWINCH, &action, &old[SIGWINCH]);
+  // A stop from outside waits blocked until the program takes it (TakeStop).
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stop_only, &before);
+  g_state.stop_was_blocked = sigismember(&before, SIGTSTP) == 1;
+  struct sigaction resume = HandlerAction(OnContinueSignal);
+  ::sigaction(SIGCONT, &resume, &old[SIGCONT]);
+
+  struct sigaction crash {};
+  crash.sa_handler = OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (int sig : kCrashSignals) {
+    // Leave handlers that others installed (sanitizers, debuggers) alone.
+    ::sigaction(sig, nullptr, &old[sig]);
+    if (old[sig].sa_handler == SIG_DFL) ::sigaction(sig, &crash, nullptr);
+  }
+}
+
+// Puts back what InstallSignals found; a stop that still waits then acts.
+void RemoveSignals() {
+  const struct sigaction* old = g_state.old_actions;
+  ForEachEndSignal([old](int sig) { ::sigaction(sig, &old[sig], nullptr); });
+  for (int sig : {SIGWINCH, SIGCONT}) ::sigaction(sig, &old[sig], nullptr);
+  // A stop that still waits acts now, with the modes given back.
+  if (!g_state.stop_was_blocked) SetMask(SIG_UNBLOCK, SIGTSTP);
+  for (int sig : kCrashSignals) ::sigaction(sig, &old[sig], nullptr);
+}
+
+// ===========================================================================
+// A stop
+//
+// SIGTSTP from outside (kill -TSTP, a job-control shell) waits blocked until
+// the terminal end takes it: in every wait (WaitStep) within kStopCheckMs,
+// and at every refresh (Show).  No stop signal is ever made anew, so no
+// SIGCONT is ever lost: a SIGCONT that comes before the stop is taken drops
+// it, as the system drops a pending stop at a continue.  Ctrl-Z typed stays
+// a key (raw mode sends no signal).
+// ===========================================================================
+
+// True when a stop from outside waits, blocked.
+bool StopPending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+// Acts on a stop that waits: the modes given back, then the very signal
+// that waits stops the program (unless a SIGCONT dropped it meanwhile).
+// Raw mode again afterwards, and a redraw of everything is due.
+void TakeStop() {
+  if (!StopPending()) return;
+  int saved_errno = errno;
+  RestoreNow(Restore::kForAStop);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGTSTP, &default_action, &kept);
+  SetMask(SIG_UNBLOCK, SIGTSTP);  // stops here, unless a SIGCONT dropped the stop meanwhile
+  SetMask(SIG_BLOCK, SIGTSTP);
+  ::sigaction(SIGTSTP, &kept, nullptr);
+  EnterRawModeAgain();
+  g_state.redraw = 1;
+  errno = saved_errno;
+}
+
+// The redraw after a continue counts as done; true when one was due.
+bool TakeRedraw() {
+  bool due = g_state.redraw != 0;
+  g_state.redraw = 0;
+  return due;
 }
 
 // The mask a wait lets the signals through with: `outside` but SIGTSTP,
@@ -114,6 +486,120 @@ sigset_t WaitMask(const sigset_t& outside) {
   sigset_t mask = outside;
   sigaddset(&mask, SIGTSTP);
   return mask;
+}
+
+// One step of a wait in the program's flow, with the handled signals
+// blocked: a stop that waits is taken before and after, and the wait itself
+// lets the signals through with `wait_mask`, at most kStopCheckMs.  Gives
+// what pselect gives, with its errno in `error`.
+int WaitStep(int fd, bool for_writing, int timeout_ms, const sigset_t& wait_mask, int& error) {
+  if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+  TakeStop();
+  g_state.waiting = 1;
+  int n = Select(fd, for_writing, timeout_ms, &wait_mask);
+  error = errno;
+  g_state.waiting = 0;
+  TakeStop();
+  return n;
+}
+
+// ===========================================================================
+// Keys
+//
+// Read when standard input is known to have bytes, decoded (key_decoder.hpp)
+// into one queue, and a lone ESC or an unfinished sequence ended once its
+// time is up.  When standard input is not a terminal, keys are read from it
+// as bytes the same way; once it has ended every key read gives Esc.
+// ===========================================================================
+
+Console::KeyQueue& Keys() {
+  return g_state.keys;
+}
+
+// Forgets every key and every byte of a sequence begun.
+void ResetKeys() {
+  Console::ResetKeyDecoder(g_state.decoder);
+  Console::ClearKeys(g_state.keys);
+  g_state.input_ended = false;
+}
+
+void EndInput() {
+  Console::PushKeys(g_state.keys, Console::FinishKeyInput(g_state.decoder));
+  g_state.input_ended = true;
+}
+
+// Room in the queue for what one read may bring.
+bool HasRoom() {
+  return Console::kKeyQueueSize - g_state.keys.count >= 2 * kReadChunk;
+}
+
+// True when standard input has bytes that were not read yet.
+bool BytesWaiting() {
+  return Select(kInputFd, false, 0, nullptr) > 0;
+}
+
+// Reads what standard input has (it is known to be ready) into the queue.
+void ReadReady() {
+  char bytes[kReadChunk];
+  long n = ReadRetrying(kInputFd, bytes, sizeof bytes);
+  if (n > 0) {
+    for (long i = 0; i < n; ++i) {
+      Console::PushKeys(g_state.keys, Console::FeedKeyByte(g_state.decoder,
+                                                           static_cast<unsigned char>(bytes[i])));
+    }
+    g_state.last_byte_ms = Now();
+  } else if (n == 0 || n != -EAGAIN) {
+    EndInput();
+  }
+}
+
+// Ends a lone ESC or an unfinished sequence whose time is up; gives how
+// long the decoder may still wait (-1: it holds nothing).  The time counts
+// from the read that brought the last byte, and it is never up while more
+// bytes wait unread (the program was busy meanwhile): they are read first.
+int FinishTimedOutKey() {
+  for (;;) {
+    int limit = Console::KeyWaitLimit(g_state.decoder);
+    if (limit < 0) return -1;
+    long long silence = Now() - g_state.last_byte_ms;
+    if (silence < limit) return limit - static_cast<int>(silence);
+    if (g_state.input_ended || !HasRoom() || !BytesWaiting()) {
+      Console::PushKeys(g_state.keys,
+                        Console::KeySilence(g_state.decoder, static_cast<int>(silence)));
+      return -1;
+    }
+    ReadReady();
+  }
+}
+
+// ===========================================================================
+// Frames
+// ===========================================================================
+
+// Writes a frame with the handled signals blocked; while the terminal takes
+// nothing it waits with `wait_mask` (the signals let through and only
+// noted).  False when the frame was cut short: an ending signal to act on, a
+// redraw due after a continue, the terminal gone, or the time of the way
+// out up.
+bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
+  while (size > 0) {
+    long n = WriteToTerminal(data, size);
+    if (n < 0) return false;
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (g_state.pending_signal || g_state.redraw) return false;
+    int timeout_ms = -1;
+    if (g_state.way_out_until != 0) {
+      timeout_ms = WayOutLeft();
+      if (timeout_ms == 0) return false;
+    }
+    int error;
+    WaitStep(g_state.output_fd, true, timeout_ms, wait_mask, error);
+  }
+  return true;
 }
 
 void TerminalSize(int& columns, int& rows) {
@@ -128,7 +614,7 @@ void TerminalSize(int& columns, int& rows) {
 enum class Fit { kNoticeWhenSmall, kClip };
 
 bool ShowingNotice() {
-  return g_picture.valid && g_picture.notice;
+  return g_state.picture.valid && g_state.picture.notice;
 }
 
 // One refresh: one write.  The handled signals wait until it is out, so that
@@ -137,42 +623,44 @@ bool ShowingNotice() {
 // frame cut short by one leaves what the terminal shows unknown.  A stop
 // and continue meanwhile draws everything anew at once.
 void ShowFitted(const Console::Screen& screen, Fit fit) {
-  if (!g_started) return;
+  if (!g_state.started) return;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (TerminalSignals::TakeRedraw()) Console::ForgetPicture(g_picture);
+    if (TakeRedraw()) Console::ForgetPicture(g_state.picture);
     const bool notice_before = ShowingNotice();
-    Console::TerminalView view{0, 0, g_glyphs, std::string_view()};
+    Console::TerminalView view{0, 0, g_state.glyphs, std::string_view()};
     TerminalSize(view.columns, view.rows);
-    if (fit == Fit::kNoticeWhenSmall) view.program_name = {g_program_name, g_program_name_length};
-    Console::RenderFrame(screen, view, g_bell, g_picture, g_frame);
-    g_bell = false;
+    if (fit == Fit::kNoticeWhenSmall) {
+      view.program_name = {g_state.program_name, g_state.program_name_length};
+    }
+    Console::RenderFrame(screen, view, g_state.bell, g_state.picture, g_state.frame);
+    g_state.bell = false;
     // Keys typed for a screen the user no longer sees are dropped.
     if (ShowingNotice() && !notice_before) Console::ClearKeys(Keys());
-    if (g_frame.length == 0) return;
+    if (g_state.frame.length == 0) return;
     Console::LeavingMove leaving;
-    Console::RenderLeavingMove(g_picture, leaving);
-    sigset_t block = TerminalSignals::Handled();
+    Console::RenderLeavingMove(g_state.picture, leaving);
+    sigset_t block = Handled();
     sigset_t old;
     sigprocmask(SIG_BLOCK, &block, &old);
-    const bool whole = WriteFrame(g_frame.bytes, g_frame.length, WaitMask(old));
-    if (whole) RawMode::KeepLeavingMove(leaving);
+    const bool whole = WriteFrame(g_state.frame.bytes, g_state.frame.length, WaitMask(old));
+    if (whole) KeepLeavingMove(leaving);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (whole) return;
-    Console::ForgetPicture(g_picture);
-    if (!TerminalSignals::RedrawDue() || g_pending_signal) return;
+    Console::ForgetPicture(g_state.picture);
+    if (!g_state.redraw || g_state.pending_signal) return;
   }
 }
 
-void ActOnEndingSignal();
+void ActOnEndingSignal();  // The way out
 
 // A stop from outside is taken at every refresh too (the program at work).
 void Show(const Console::Screen& screen) {
-  if (g_way_out_until == 0 && TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
+  if (g_state.way_out_until == 0) TakeStop();
   ShowFitted(screen, Fit::kNoticeWhenSmall);
-  if (g_way_out_until == 0) ActOnEndingSignal();
+  if (g_state.way_out_until == 0) ActOnEndingSignal();
 }
 
-// ---------------------------------------------------------------------------
+// ===========================================================================
 // The way out
 //
 // Ctrl-C with break checking on and the ending signals end the program in
@@ -185,6 +673,7 @@ void Show(const Console::Screen& screen) {
 // inside a signal handler (a signal while the program works) only what is
 // safe there is done: the fixed restore sequence and the saved modes; the
 // screen may be half-changed in memory, so it is not drawn.
+// ===========================================================================
 
 // How the program ends: by `signal` when it is not 0, else with `exit_code`.
 struct Ending {
@@ -203,11 +692,11 @@ enum class EndingFrom { kProgram, kSignalHandler };
 
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
   if (from == EndingFrom::kSignalHandler) {
-    RawMode::RestoreNow(RawMode::Restore::kForTheEnd);
+    RestoreNow(Restore::kForTheEnd);
   } else {
     Stop();
   }
-  if (ending.signal != 0) TerminalSignals::RaiseWithDefaultAction(ending.signal);
+  if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
   if (from == EndingFrom::kSignalHandler) ::_exit(ending.exit_code);
   std::exit(ending.exit_code);
 }
@@ -222,93 +711,69 @@ Ending EndingOf(int sig) {
   return sig == SIGINT ? ByExitCode(Console::kBreakExitCode) : BySignal(sig);
 }
 
-// ---------------------------------------------------------------------------
-// Signals
-
 // Inside a wait the signal is only noted and the wait ends the program by
 // the normal path (TakeSignals).  Anywhere else the program ends at once.
 void OnEndSignal(int sig) {
   int saved_errno = errno;
   if (sig == SIGWINCH) {
-    g_resized = 1;
-  } else if (sig == SIGINT && !g_break_check) {
-    g_break_key = 1;
-  } else if (g_waiting) {
-    g_pending_signal = sig;
+    g_state.resized = 1;
+  } else if (sig == SIGINT && !g_state.break_check) {
+    g_state.break_key = 1;
+  } else if (g_state.waiting) {
+    g_state.pending_signal = sig;
   } else {
     EndProgram(EndingOf(sig), EndingFrom::kSignalHandler);
   }
   errno = saved_errno;
 }
 
-void InstallSignalHandlers() {
-  TerminalSignals::Install(OnEndSignal);
-}
-
-void RemoveSignalHandlers() {
-  TerminalSignals::Remove();
-}
-
-// ---------------------------------------------------------------------------
-// Keys
-
 // An ending signal noted during a wait ends the program by the normal path.
 void ActOnEndingSignal() {
-  int sig = g_pending_signal;
+  int sig = g_state.pending_signal;
   if (sig != 0) {
-    g_pending_signal = 0;
+    g_state.pending_signal = 0;
     EndProgram(EndingOf(sig), EndingFrom::kProgram);
   }
 }
 
+// ===========================================================================
+// Waits
+// ===========================================================================
+
 // What the signal handler noted, dealt with outside it.
 void TakeSignals() {
-  if (g_resized || TerminalSignals::RedrawDue()) {
-    g_resized = 0;
+  if (g_state.resized || g_state.redraw) {
+    g_state.resized = 0;
     Show(Console::CurrentScreen());
   }
-  if (g_break_key) {
-    g_break_key = 0;
+  if (g_state.break_key) {
+    g_state.break_key = 0;
     Console::PushKey(Keys(), KeyCode::kCtrlC);
   }
   ActOnEndingSignal();
 }
 
-enum WaitResult { kInputReady, kTimedOut, kInterrupted };
+enum WaitResult { kReady, kTimedOut, kInterrupted };
 
-// Waits until standard input has bytes (when `for_input`), `timeout_ms` have
-// passed (-1: no limit) or a signal came, but at most kStopCheckMs: then it
-// gives kTimedOut (the caller waits again) after a look for a stop from
-// outside, which waits blocked meanwhile.  The check of the signal flags
-// and the wait are one step (pselect), so no signal slips in between.
-// The same for another file: `fd` readable (or writable, `for_writing`).
-WaitResult WaitFor(int timeout_ms, bool for_input, int fd = kInputFd, bool for_writing = false) {
-  sigset_t block = TerminalSignals::Handled();
+// The wait of the program's flow: until `fd` can be read (or, `for_writing`,
+// written; kNoFile: none), `timeout_ms` have passed (-1: no limit) or a
+// signal came, but at most kStopCheckMs: then it gives kTimedOut (the caller
+// waits again).  What the signals noted is acted on before it returns.
+WaitResult WaitFor(int timeout_ms, int fd, bool for_writing) {
+  sigset_t block = Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_resized && !TerminalSignals::RedrawDue() && !g_break_key && !g_pending_signal) {
-    fd_set ready;
-    FD_ZERO(&ready);
-    if (for_input) FD_SET(fd, &ready);
-    if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
-    timespec limit{0, static_cast<long>(timeout_ms) * 1000000L};
-    sigset_t wait_mask = WaitMask(old);
-    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
-    g_waiting = 1;
-    fd_set* readable = for_input && !for_writing ? &ready : nullptr;
-    fd_set* writable = for_input && for_writing ? &ready : nullptr;
-    int n = ::pselect(for_input ? fd + 1 : 0, readable, writable, nullptr, &limit, &wait_mask);
-    int error = errno;
-    g_waiting = 0;
-    if (TerminalSignals::StopPending()) TerminalSignals::StopAsPending();
+  if (!g_state.resized && !g_state.redraw && !g_state.break_key && !g_state.pending_signal) {
+    int error = 0;
+    int n = WaitStep(fd, for_writing, timeout_ms, WaitMask(old), error);
     if (n > 0) {
-      result = kInputReady;
+      result = kReady;
     } else if (n == 0) {
       result = kTimedOut;
     } else {
-      // A broken input (closed, say) is left to read(), which ends it.
-      result = error == EINTR || !for_input ? kInterrupted : kInputReady;
+      // A broken file (closed, say) is left to read() or write(), which end it.
+      result = error == EINTR || fd == kNoFile ? kInterrupted : kReady;
     }
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -320,19 +785,19 @@ WaitResult WaitFor(int timeout_ms, bool for_input, int fd = kInputFd, bool for_w
 // a prompt does; every other key is dropped.
 [[noreturn]] void QuitFromNotice() {
   Console::ClearKeys(Keys());
-  if (g_quit_from_notice != nullptr) g_quit_from_notice();
+  if (g_state.quit_from_notice != nullptr) g_state.quit_from_notice();
   EndProgram(ByExitCode(1), EndingFrom::kProgram);
 }
 
 void TakeKeysUnderNotice() {
-  if (TerminalInput::Ended()) return;  // a script that ended reads Esc, notice or not
+  if (g_state.input_ended) return;  // a script that ended reads Esc, notice or not
   while (Console::HasKeys(Keys())) {
     int code = Console::PopKey(Keys());
     if (code == KeyCode::kExtended) {
       if (Console::HasKeys(Keys())) Console::PopKey(Keys());
     } else if (code == KeyCode::kEsc) {
       QuitFromNotice();
-    } else if (code == KeyCode::kCtrlC && g_break_check) {
+    } else if (code == KeyCode::kCtrlC && g_state.break_check) {
       EndProgram(ByExitCode(Console::kBreakExitCode), EndingFrom::kProgram);
     }
   }
@@ -342,49 +807,51 @@ int WaitKey() {
   for (;;) {
     if (ShowingNotice()) TakeKeysUnderNotice();
     if (Console::HasKeys(Keys())) return Console::PopKey(Keys());
-    if (TerminalInput::Ended()) return KeyCode::kEsc;
-    int timeout = TerminalInput::FinishTimedOutKey();
+    if (g_state.input_ended) return KeyCode::kEsc;
+    int timeout = FinishTimedOutKey();
     if (Console::HasKeys(Keys())) continue;
-    bool read = TerminalInput::HasRoom();
-    if (WaitFor(read ? timeout : -1, read) == kInputReady) TerminalInput::ReadReady();
+    if (!HasRoom()) {
+      WaitFor(-1, kNoFile, false);
+    } else if (WaitFor(timeout, kInputFd, false) == kReady) {
+      ReadReady();
+    }
   }
 }
 
 int PeekKey() {
-  for (int reads = 0; !Console::HasKeys(Keys()) && !TerminalInput::Ended() && reads < 16; ++reads) {
-    if (WaitFor(0, true) != kInputReady) break;
-    TerminalInput::ReadReady();
+  for (int reads = 0; !Console::HasKeys(Keys()) && !g_state.input_ended && reads < 16; ++reads) {
+    if (WaitFor(0, kInputFd, false) != kReady) break;
+    ReadReady();
   }
-  if (!Console::HasKeys(Keys()) && !TerminalInput::Ended()) TerminalInput::FinishTimedOutKey();
+  if (!Console::HasKeys(Keys()) && !g_state.input_ended) FinishTimedOutKey();
   if (ShowingNotice()) TakeKeysUnderNotice();
   return Console::HasKeys(Keys()) ? Console::FirstKey(Keys()) : Console::kNoKey;
 }
 
-// ---------------------------------------------------------------------------
-// The end table
-
-void BreakCheckChanged(bool on) {
-  g_break_check = on ? 1 : 0;
-}
-
-void ToneOn(int) {
-  g_bell = true;
-}
-void ToneOff() {}
-
 void PauseFor(int milliseconds) {
-  long long until = Console::SteadyMilliseconds() + milliseconds;
+  long long until = Now() + milliseconds;
   for (;;) {
-    long long left = until - Console::SteadyMilliseconds();
+    long long left = until - Now();
     if (left <= 0) return;
-    WaitFor(static_cast<int>(left), false);
+    WaitFor(static_cast<int>(left), kNoFile, false);
   }
 }
 
-constexpr Console::ConsoleEnd kTerminalEnd = {
-    Show,         WaitKey, PeekKey,  BreakCheckChanged,
-    ToneOn,       ToneOff, PauseFor, Console::SteadyMilliseconds,
-    EndByBreakKey};
+// ===========================================================================
+// Start and stop
+// ===========================================================================
+
+void BreakCheckChanged(bool on) {
+  g_state.break_check = on ? 1 : 0;
+}
+
+void ToneOn(int) {
+  g_state.bell = true;
+}
+void ToneOff() {}
+
+constexpr Console::ConsoleEnd kTerminalEnd = {Show,    WaitKey,  PeekKey, BreakCheckChanged, ToneOn,
+                                              ToneOff, PauseFor, Now,     EndByBreakKey};
 
 void StopAtExit() {
   Stop();
@@ -393,55 +860,57 @@ void StopAtExit() {
 }  // namespace
 
 void Start(std::string_view program_name) {
-  if (g_started) return;
-  g_program_name_length = 0;
-  for (char c : program_name.substr(0, sizeof g_program_name))
-    g_program_name[g_program_name_length++] = c;
-  g_glyphs = Console::TerminalGlyphSet();
-  TerminalSignals::TakeRedraw();
-  TerminalInput::Reset();
-  g_bell = false;
-  Console::ForgetPicture(g_picture);
-  g_way_out_until = 0;
-  TerminalOutput::Open();
-  RawMode::Enter();
-  InstallSignalHandlers();
-  if (!g_exit_hook_registered) {
+  if (g_state.started) return;
+  g_state.program_name_length = 0;
+  for (char c : program_name.substr(0, sizeof g_state.program_name)) {
+    g_state.program_name[g_state.program_name_length++] = c;
+  }
+  g_state.glyphs = Console::TerminalGlyphSet();
+  TakeRedraw();
+  ResetKeys();
+  g_state.bell = false;
+  Console::ForgetPicture(g_state.picture);
+  g_state.way_out_until = 0;
+  OpenOutput();
+  EnterRawMode();
+  InstallSignals();
+  if (!g_state.exit_hook_registered) {
     std::atexit(StopAtExit);
-    g_exit_hook_registered = true;
+    g_state.exit_hook_registered = true;
   }
   SetRunErrorCleanup(Stop);
-  g_started = true;
+  g_state.started = true;
   Console::UseEnd(kTerminalEnd, Console::kStartAttribute);
 }
 
 void WaitForFile(int fd, bool for_writing) {
-  if (!g_started || fd < 0 || fd >= FD_SETSIZE) return;
+  if (!g_state.started || fd < 0 || fd >= FD_SETSIZE) return;
   Console::Refresh();
-  WaitFor(-1, true, fd, for_writing);
+  WaitFor(-1, fd, for_writing);
 }
 
 void SetQuitFromNotice(void (*quit)()) {
-  g_quit_from_notice = quit;
+  g_state.quit_from_notice = quit;
 }
 
 void Stop() {
-  if (!g_started) return;
-  g_way_out_until = Console::SteadyMilliseconds() + kWayOutMs;
+  if (!g_state.started) return;
+  g_state.way_out_until = Now() + kWayOutMs;
   ShowFitted(Console::CurrentScreen(), Fit::kClip);
-  RawMode::WriteLeavingMove(WayOutLeft());
-  g_started = false;
+  WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
+              WayOutLeft());
+  g_state.started = false;
   Console::DropEnd();
-  RawMode::Leave(WayOutLeft());
-  RemoveSignalHandlers();
-  TerminalOutput::Close();
-  g_way_out_until = 0;
+  LeaveRawMode(WayOutLeft());
+  RemoveSignals();
+  CloseOutput();
+  g_state.way_out_until = 0;
   // An ending signal that came on the way out still ends the program by it.
-  int sig = g_pending_signal;
+  int sig = g_state.pending_signal;
   if (sig != 0) {
-    g_pending_signal = 0;
+    g_state.pending_signal = 0;
     Ending ending = EndingOf(sig);
-    if (ending.signal != 0) TerminalSignals::RaiseWithDefaultAction(ending.signal);
+    if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
     ::_exit(ending.exit_code);
   }
 }

@@ -30,7 +30,7 @@
 // stays a key.
 //
 // The screen's bytes go out through a description of the terminal that
-// never blocks (terminal_output.hpp): while the terminal takes no output
+// never blocks (terminal.cpp, "Output"): while the terminal takes no output
 // (its output paused, a stalled link) the program waits with the signals
 // let through, so every ending signal still ends it, and the way out waits
 // at most kWayOutMs (terminal.cpp) for the terminal before it gives the
@@ -44,7 +44,7 @@
 // The screen is drawn into the terminal's normal screen (no alternate
 // screen), so the last screen stays visible after the program.  Glyphs go out
 // in UTF-8 or, when the locale's character set is not UTF-8, as ASCII
-// stand-ins (terminal_glyphs.hpp).  A terminal of 80x24 shows rows 2 to 25
+// stand-ins (terminal_text.hpp).  A terminal of 80x24 shows rows 2 to 25
 // of the screen (row 1 is left blank by the programs).  While the terminal
 // is smaller than that it shows a notice instead, "NAME needs a window of
 // at least 80x24 (this one is 60x20). Enlarge it, or press Esc to quit.",

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/memory_file.hpp"
+
 namespace {
 
 // The recipe buffer every test reads into, kept out of the stack like the run's.
@@ -56,16 +58,24 @@ class CcReader : public ::testing::Test {
   void SetUp() override {
     ClearIngredients(buffer);
     ClearDirections(buffer);
-    messages_.OpenMemory(&message_text_, LineEnd::kLf);
+    messages_.OpenDescriptor(message_file_.Descriptor(), LineEnd::kLf);
   }
 
   void Open(std::string bytes) {
-    input_text_ = std::move(bytes);
-    input_.OpenMemory(input_text_);
+    input_.Close();
+    input_file_.Hold(bytes);
+    ASSERT_EQ(input_.OpenDescriptor(input_file_.Descriptor()), 0);
+  }
+  // Forgets the messages written so far.
+  void ClearMessages() {
+    messages_.Flush();
+    message_file_.Hold("");
+    message_text_.clear();
   }
   ReadOutcome Read() {
     ReadOutcome outcome = ReadNextRecipe(input_, buffer, messages_);
     messages_.Flush();
+    message_text_ = message_file_.Bytes();
     return outcome;
   }
   // Reads `bytes` as one recipe that must come out whole.
@@ -82,10 +92,11 @@ class CcReader : public ::testing::Test {
     return lines;
   }
 
+  MemoryFile input_file_;
   TextReader input_;
-  std::string input_text_;
+  MemoryFile message_file_;
   TextWriter messages_;
-  std::string message_text_;
+  std::string message_text_;  // the messages written so far
 };
 
 using Lines = std::vector<std::string>;
@@ -131,10 +142,12 @@ TEST(CcLines, EndOnlyAtLineEndsWhateverBytesTheyHold) {
       bool stop = next() % stop_every == 0;
       bytes += stop ? kStops[next() % (round % 4 == 0 ? 3 : 2)] : kFill[next() % sizeof kFill];
     }
+    MemoryFile file(bytes);
     TextReader reader;
-    reader.OpenMemory(bytes);
+    ASSERT_EQ(reader.OpenDescriptor(file.Descriptor()), 0);
     Lines lines;
     while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine(kCcLineLimit));
+    reader.Close();
     ASSERT_EQ(lines, SplitByHand(bytes)) << "round " << round;
   }
 }
@@ -159,7 +172,7 @@ TEST_F(CcReader, AStartLineNeedsTheOpeningMarkerInColumnsFiveToTenAndAClosingMar
   for (const Case& c : cases) {
     ClearIngredients(buffer);
     ClearDirections(buffer);
-    message_text_.clear();
+    ClearMessages();
     CcRecipe r;
     r.start = c.line;
     Open(r.Text());

@@ -6,6 +6,7 @@
 
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_buffer.hpp"
+#include "tests/support/memory_file.hpp"
 
 namespace {
 
@@ -24,16 +25,16 @@ class RecipeWriter : public ::testing::Test {
 
   // Writes the recipe buffer; returns the import file's bytes, messages in `messages_`.
   std::string Write() {
-    std::string import_bytes;
+    MemoryFile import_bytes, message_bytes;
     TextWriter import_file;
-    import_file.OpenMemory(&import_bytes, LineEnd::kCrLf);
-    messages_.clear();
+    import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
     TextWriter messages;
-    messages.OpenMemory(&messages_, LineEnd::kLf);
+    messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
     WriteRecipe(recipe, import_file, messages);
     import_file.Close();
     messages.Close();
-    return import_bytes;
+    messages_ = message_bytes.Bytes();
+    return import_bytes.Bytes();
   }
 
   // The line of the import file that starts at line `index` (0-based).

@@ -32,6 +32,8 @@ TEST(LookOfExport, TellsTheTwoExportsByTheirMarksAndNothingElse) {
       {"tags are upper case", "rec,\"Toast\"\r\n", ExportLook::Neither},
       {"a tag inside a line is no tag", "  REC,\"Toast\"\r\n", ExportLook::Neither},
       {"a Ctrl-Z ends the data", "plain\r\n\x1A" + mcb, ExportLook::Neither},
+      {"a Ctrl-Z ends the data also inside a line", "    *****  Tea \x1A *****\r\n" + cc_start,
+       ExportLook::Neither},
       {"more lines of one kind win", mcb + cc_start, ExportLook::MicroCookbook},
       {"one of each is neither", "REC,\"a\"\r\n" + cc_start, ExportLook::Neither},
   };

@@ -8,11 +8,26 @@
 #include <vector>
 
 #include "shared/console/console.hpp"
-#include "shared/console/cp437.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "tests/support/ansi_grid.hpp"
 #include "tests/support/console_double.hpp"
 
 namespace {
+
+// A UTF-8 terminal of `columns` x `rows` that clips (names no program).
+Console::TerminalView Utf8View(int columns, int rows) {
+  return Console::TerminalView{columns, rows, Console::GlyphSet::kUtf8, std::string_view()};
+}
+
+// The code point of the UTF-8 form of byte `byte`'s glyph.
+char32_t GlyphCodePoint(unsigned char byte) {
+  char out[Console::kMaxGlyphBytes];
+  int length = Console::AppendGlyphIn(Console::GlyphSet::kUtf8, byte, out);
+  auto at = [&out](int i) { return static_cast<char32_t>(static_cast<unsigned char>(out[i])); };
+  if (length == 1) return at(0);
+  if (length == 2) return (at(0) & 0x1F) << 6 | (at(1) & 0x3F);
+  return (at(0) & 0x0F) << 12 | (at(1) & 0x3F) << 6 | (at(2) & 0x3F);
+}
 
 // Renders the console's screen into a grid the way the terminal end does.
 class Renderer {
@@ -22,8 +37,8 @@ class Renderer {
   }
   // One frame; returns its bytes.
   std::string Frame(bool bell = false) {
-    Console::RenderFrame(Console::CurrentScreen(), grid_.Columns(), grid_.Rows(), bell, *picture_,
-                         *frame_);
+    Console::RenderFrame(Console::CurrentScreen(), Utf8View(grid_.Columns(), grid_.Rows()), bell,
+                         *picture_, *frame_);
     std::string bytes(frame_->bytes, frame_->length);
     grid_.Feed(bytes);
     return bytes;
@@ -96,7 +111,7 @@ TEST_F(FrameRender, NoControlByteOfACellReachesTheTerminal) {
   EXPECT_TRUE(renderer.Grid().UnknownSequences().empty());
   // Every glyph is printable: no C0 or C1 control code point.
   for (int b = 0; b < 256; ++b) {
-    char16_t glyph = Console::Cp437CodePoint(static_cast<unsigned char>(b));
+    char32_t glyph = GlyphCodePoint(static_cast<unsigned char>(b));
     EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << b;
     EXPECT_EQ(renderer.Grid().Cell(b % 80 + 1, b / 80 + 1).glyph, glyph) << b;
   }
@@ -309,7 +324,8 @@ TEST_F(FrameRender, LeavingPutsTheCursorBelowTheLastRowOfText) {
     std::unique_ptr<Console::Picture> picture = std::make_unique<Console::Picture>();
     Console::ForgetPicture(*picture);
     auto frame = std::make_unique<Console::Frame>();
-    Console::RenderFrame(Console::CurrentScreen(), 80, c.terminal_rows, false, *picture, *frame);
+    Console::RenderFrame(Console::CurrentScreen(), Utf8View(80, c.terminal_rows), false, *picture,
+                         *frame);
     Console::RenderLeavingMove(*picture, move);
     EXPECT_EQ(std::string(move.bytes, move.length), c.expected) << c.text_row;
   }

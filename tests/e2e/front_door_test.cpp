@@ -106,6 +106,8 @@ std::vector<Case> Cases() {
        Exact(""), Exact(Unknown("skimo", "--append")), 1},
       {"sievo unknown option", SIEVO_BIN, {"in.mcb", "new.txt", "--bogus"},
        Exact(""), Exact(Unknown("sievo", "--bogus")), 1},
+      {"sievo a value for an option that takes none", SIEVO_BIN, {"--append=x", "in.mcb", "new.txt"},
+       Exact(""), Exact("sievo: option '--append' takes no value\nTry 'sievo --help'.\n"), 1},
       {"sievo -q converts as quietly as without it", SIEVO_BIN, {"-q", "in.mcb", "new.txt"},
        Exact(""), Exact(""), 0, "", "new.txt", txt},
 
@@ -262,6 +264,42 @@ TEST(FrontDoor, NoEchoWhenStandardOutputIsTheTerminal) {
   const std::string& shown = session.Output();
   EXPECT_NE(shown.find("Error at category line"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("skimo: Error at category line"), std::string::npos) << shown;
+}
+
+// The reasons name what the user typed; on a terminal each control byte of
+// it shows as "?", so an argument cannot drive the terminal, in every line
+// that names one.
+TEST(FrontDoor, NamesInTheReasonsOnATerminalCannotDriveIt) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string shown;
+  } cases[] = {
+      {SKIMO_BIN, {"--bo\x1B[2Jgus"}, 1, "skimo: unknown option '--bo?[2Jgus'"},
+      {SKIMO_BIN, {"--quiet\x07=x", "in.cc", "new.lw"}, 1, "skimo: unknown option '--quiet?=x'"},
+      {SIEVO_BIN, {"-\x01"}, 1, "sievo: unknown option '-?'"},
+      {SIEVO_BIN,
+       {"in.mcb", "o\x1B[2Jld.txt"},
+       1,
+       "sievo: o?[2Jld.txt exists; add --append to add to it or --overwrite to replace it"},
+      {SIEVO_BIN,
+       {"no\x1B]0;x\x07.mcb", "new.txt"},
+       1,
+       "sievo: no?]0;x?.mcb: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    WorkFolder folder("front_door");
+    WriteFile(folder.Path() + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
+    WriteFile(folder.Path() + "/o\x1B[2Jld.txt", "old import\r\n");
+    PtySession session;
+    ASSERT_TRUE(session.Start(c.program, c.args, folder.Path()));
+    EXPECT_EQ(session.WaitForExit(), c.exit_code) << c.shown;
+    EXPECT_NE(session.Output().find(c.shown + "\r\n"), std::string::npos) << session.Output();
+    for (unsigned char byte : session.Output()) {
+      EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << c.shown << ": " << int(byte);
+    }
+  }
 }
 
 }  // namespace

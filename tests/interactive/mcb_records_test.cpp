@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/memory_file.hpp"
+
 namespace {
 
 const std::string kHeader =
@@ -27,9 +29,11 @@ Conversion ConvertTelling(std::string_view export_bytes) {
   auto collect = [](std::string_view title, void* context) {
     static_cast<Conversion*>(context)->titles.emplace_back(title);
   };
-  in.OpenMemory(export_bytes);
-  out.OpenMemory(&result.import_file);
+  MemoryFile export_file(export_bytes), import_file;
+  EXPECT_EQ(in.OpenDescriptor(export_file.Descriptor()), 0);
+  out.OpenDescriptor(import_file.Descriptor(), LineEnd::kCrLf);
   Mcb::ConvertExport(in, out, collect, &result);
+  result.import_file = import_file.Bytes();
   return result;
 }
 

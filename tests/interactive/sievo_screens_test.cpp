@@ -50,16 +50,17 @@ class SievoScreens : public testing::Test {
   static void ShowFileNameScreen() {
     SelectColourRole(ColourRole::kScreen);
     Console::ClearScreen();
-    DrawBanner();
+    Console::WriteText("", true);
+    for (const std::string& line : kBanner) Console::WriteText(line, true);
     SelectColourRole(ColourRole::kText);
   }
 
   WorkFolder folder_{"sievo_screens"};
 };
 
-TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {
-  SelectColourRole(ColourRole::kScreen);
-  ShowInstructions();
+// The instruction screen: the banner and the text in role 2, the cursor
+// after "...press any key to continue...".
+void ExpectTheInstructionScreen() {
   const std::string rows[] = {
       "",
       kBanner[0],
@@ -98,6 +99,18 @@ TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {
   EXPECT_EQ(Console::CursorRow(), 25);
 }
 
+// The instruction screen as the run shows it at its first key wait.
+TEST_F(SievoScreens, InstructionScreenStandsUnderTheBannerInRoleTwo) {
+  int waits = 0;
+  ConsoleDouble::LookAtEachKeyWait([&waits] {
+    if (++waits == 1) ExpectTheInstructionScreen();
+  });
+  EXPECT_EQ(RunSievoOnConsole(), 1);  // the script runs out: Esc at the prompt
+  EXPECT_GE(waits, 2);
+}
+
+// Looked at when the export prompt first waits for a key: what the wait for
+// any key left of the script.
 TEST_F(SievoScreens, AnyKeyGoesOnAndAnExtendedKeyTakesItsScanCodeAlong) {
   struct Case {
     const char* what;
@@ -110,29 +123,36 @@ TEST_F(SievoScreens, AnyKeyGoesOnAndAnExtendedKeyTakesItsScanCodeAlong) {
   for (const Case& c : cases) {
     ConsoleDouble::Start();
     ConsoleDouble::TypeScript(c.keys);
-    WaitForAnyKey();
-    EXPECT_EQ(ConsoleDouble::KeysLeft(), 1) << c.what;
-    EXPECT_EQ(Console::ReadKeyCode(), 'x') << c.what;
+    int left_at_prompt = -1;
+    ConsoleDouble::LookAtEachKeyWait([&left_at_prompt] {
+      if (left_at_prompt < 0 && ConsoleDouble::RowText(15).find("Export File") != std::string::npos)
+        left_at_prompt = ConsoleDouble::KeysLeft();
+    });
+    EXPECT_EQ(RunSievoOnConsole(), 1) << c.what;
+    EXPECT_EQ(left_at_prompt, 1) << c.what;  // only the "x"
   }
 }
 
+// A run quit at the export prompt: break checking stayed off, and rows 10
+// on are cleared in the colours the terminal had at start, the banner above
+// them left as it was.
 TEST_F(SievoScreens, ClearLowerScreenGivesRowsTenOnBackTheStartColours) {
   constexpr unsigned char kStart = 0x1E;  // whatever the terminal had
   ConsoleDouble::Start(kStart);
-  StartUp();
-  EXPECT_FALSE(Console::BreakCheck());
-  SelectColourRole(ColourRole::kText);
-  Console::ClearScreen();
-  for (int row = 1; row <= Console::kRows; ++row) {
-    Console::MoveCursor(3, row);
-    Console::WriteText("text");
-  }
-  ClearLowerScreen();
+  ConsoleDouble::TypeScript("|x|{ESC}");
+  EXPECT_EQ(RunSievoOnConsole(), 1);
+  EXPECT_FALSE(ConsoleDouble::BreakCheckOn());
   for (int row = 1; row <= Console::kRows; ++row) {
     bool lower = row >= 10;
-    EXPECT_EQ(ConsoleDouble::TrimmedRow(row), lower ? "" : "  text") << row;
+    if (row >= 2 && row <= 5) {
+      EXPECT_EQ(ConsoleDouble::RowText(row), Padded(kBanner[row - 2]));
+    }
+    if (lower) {
+      EXPECT_EQ(ConsoleDouble::TrimmedRow(row), "") << row;
+    }
+    if (!lower && row > 5) continue;  // the prompts' rows above 10 are theirs
     for (int column : {1, 3, 80}) {
-      EXPECT_EQ(ConsoleDouble::Attribute(column, row), lower ? kStart : kRole1) << row;
+      EXPECT_EQ(ConsoleDouble::Attribute(column, row), lower ? kStart : kRole2) << row;
       EXPECT_EQ(ConsoleDouble::InTerminalColours(column, row), lower) << row;
     }
   }
@@ -377,7 +397,7 @@ TEST_F(SievoScreens, WholeRunConvertsAndEndsWithTheCompletionLines) {
   ConsoleDouble::TypeScript("|x|{ENTER}{ENTER}");
   EXPECT_EQ(RunSievoOnConsole(), 0);
   EXPECT_EQ(ReadFile("IMPORT.TXT"), ReadFile(kExpected));
-  EXPECT_FALSE(Console::BreakCheck());
+  EXPECT_FALSE(ConsoleDouble::BreakCheckOn());
   for (int row = 2; row <= 5; ++row) {
     EXPECT_EQ(ConsoleDouble::RowText(row), Padded(kBanner[row - 2])) << row;
   }

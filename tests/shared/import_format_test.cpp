@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/memory_file.hpp"
+
 namespace {
 
 TEST(ImportLines, LabelsAlignValuesInColumnThirteen) {
-  std::string bytes;
+  MemoryFile file;
   TextWriter out;
-  out.OpenMemory(&bytes);
+  out.OpenDescriptor(file.Descriptor(), LineEnd::kCrLf);
   ImportFormat::WriteTitleLine(out, "Apple Pie ");
   std::string_view three[] = {"Main dish", "Beef", ""};
   ImportFormat::WriteCategoriesLine(out, three, 3, ImportFormat::CategoryJoin::kBlankBetween);
@@ -19,7 +21,7 @@ TEST(ImportLines, LabelsAlignValuesInColumnThirteen) {
   ImportFormat::WriteDirectionLine(out, "Bake.");
   ImportFormat::WriteBlankLine(out);
   out.Close();
-  EXPECT_EQ(bytes,
+  EXPECT_EQ(file.Bytes(),
             "     Title: Apple Pie \r\n"
             "Categories: Main dish Beef \r\n"
             "Categories: Dessert Pie \r\n"
@@ -57,16 +59,16 @@ TEST(BlockDialects, GiveEachConverterItsHeaderEndLineJoinAndQuantityField) {
                           std::string(77, '-') + "\r\n"},
   };
   for (const Case& c : cases) {
-    std::string bytes;
+    MemoryFile file;
     TextWriter out;
-    out.OpenMemory(&bytes);
+    out.OpenDescriptor(file.Descriptor(), LineEnd::kCrLf);
     WriteBlockStart(out, c.dialect, "Pie");
     std::string_view two[] = {"Main dish", "Beef"};
     WriteCategoriesAndServings(out, c.dialect, two, 2, 4);
     WriteIngredientLine(out, c.dialect, 1.5, "c ", "Flour");
     WriteEndLine(out, c.dialect);
     out.Close();
-    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(file.Bytes(), c.bytes);
   }
 }
 

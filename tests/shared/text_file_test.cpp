@@ -14,18 +14,43 @@
 #include <vector>
 
 #include "shared/run_error.hpp"
+#include "tests/support/memory_file.hpp"
 
 namespace {
 
-std::vector<std::string> ReadAll(std::string_view bytes, std::size_t limit) {
+using Lines = std::vector<std::string>;
+
+// Every line of `bytes`, read from a file that holds them.
+Lines ReadAll(std::string_view bytes, std::size_t limit) {
+  MemoryFile file(bytes);
   TextReader reader;
-  reader.OpenMemory(bytes);
-  std::vector<std::string> lines;
+  EXPECT_EQ(reader.OpenDescriptor(file.Descriptor()), 0);
+  Lines lines;
   while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine(limit));
+  reader.Close();
   return lines;
 }
 
-using Lines = std::vector<std::string>;
+// The lines of `bytes` split by hand, a byte at a time, each cut to `limit`.
+Lines SplitByHand(std::string_view bytes, std::size_t limit) {
+  Lines lines;
+  std::string line;
+  bool open = false;  // characters since the last line end
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+    char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      open = true;
+      continue;
+    }
+    lines.push_back(line.substr(0, limit));
+    line.clear();
+    open = false;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  if (open) lines.push_back(line.substr(0, limit));
+  return lines;
+}
 
 TEST(TextReader, EndsLinesAtCrLfLoneCrAndLoneLf) {
   EXPECT_EQ(ReadAll("a\r\nb\rc\nd", 80), (Lines{"a", "b", "c", "d"}));
@@ -51,8 +76,9 @@ TEST(TextReader, LongLinesKeepTheirFirstCharacters) {
 }
 
 TEST(TextReader, ALineReadAtTheEndIsEmpty) {
+  MemoryFile file("only");
   TextReader reader;
-  reader.OpenMemory("only");
+  ASSERT_EQ(reader.OpenDescriptor(file.Descriptor()), 0);
   EXPECT_EQ(reader.ReadLine(80), "only");
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_TRUE(reader.ReadLine(80).empty());
@@ -100,9 +126,9 @@ Lines LinesFromFile(const std::string& bytes, std::size_t limit) {
   return lines;
 }
 
-TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
+TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsSplitByHand) {
   constexpr std::size_t kBlock = 1 << 16;
-  for (std::string_view end : {"\r\n", "\n", "\r", "\x1A", "\n\r", "\r\r\n"}) {
+  for (std::string_view end : {"\r\n", "\n", "\r", "\x1A", "\n\r", "\r\r\n", "\r\n\n"}) {
     for (std::size_t edge : {kBlock, 2 * kBlock}) {
       for (int shift = -4; shift <= 4; ++shift) {
         // Short lines up to the edge, then one whose end falls at edge + shift.
@@ -114,7 +140,7 @@ TEST(TextReader, LinesStraddlingTheBlockEdgeReadAsInMemory) {
         bytes += end;
         bytes += "after\r\n" + std::string(300, 'y') + "\r\nlast";
         for (std::size_t limit : {std::size_t{80}, TextReader::kLineMax}) {
-          EXPECT_EQ(LinesFromFile(bytes, limit), ReadAll(bytes, limit))
+          EXPECT_EQ(LinesFromFile(bytes, limit), SplitByHand(bytes, limit))
               << "end " << static_cast<int>(end[0]) << " at edge " << edge << " + " << shift;
         }
       }
@@ -129,9 +155,14 @@ TEST(TextReader, KeepsTheFirstBytesItGot) {
   for (int i = 0; i < 400; ++i) bytes += "line " + std::to_string(i) + "\r\n";
   const std::string first = bytes.substr(0, TextReader::kFirstBytesKept);
 
-  TextReader memory;
-  memory.OpenMemory(bytes);
-  EXPECT_EQ(memory.FirstBytes(), first);
+  {
+    MemoryFile file(bytes);
+    TextReader whole;
+    ASSERT_EQ(whole.OpenDescriptor(file.Descriptor()), 0);
+    whole.ReadLine(80);
+    EXPECT_EQ(whole.FirstBytes(), first);
+    whole.Close();
+  }
 
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
@@ -150,8 +181,11 @@ TEST(TextReader, KeepsTheFirstBytesItGot) {
   reader.Close();
   EXPECT_EQ(reader.FirstBytes(), first);
 
+  MemoryFile file("REC,\"Toast\"\r\n");
   TextReader short_file;
-  short_file.OpenMemory("REC,\"Toast\"\r\n");
+  ASSERT_EQ(short_file.OpenDescriptor(file.Descriptor()), 0);
+  while (!short_file.AtEnd()) short_file.ReadLine(80);
+  short_file.Close();
   EXPECT_EQ(short_file.FirstBytes(), "REC,\"Toast\"\r\n");
 }
 
@@ -159,35 +193,36 @@ TEST(TextReader, RefusesFoldersAndMissingFiles) {
   TextReader reader;
   EXPECT_NE(reader.Open("/tmp"), 0);
   EXPECT_NE(reader.Open("/nonexistent/file"), 0);
-  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_TRUE(reader.AtEnd()) << "a reader that did not open has no lines";
+  EXPECT_TRUE(reader.ReadLine(80).empty());
 }
 
 TEST(TextWriter, WritesLinesWithTheirLineEnd) {
-  std::string crlf, lf;
+  MemoryFile crlf, lf;
   TextWriter a, b;
-  a.OpenMemory(&crlf);
-  b.OpenMemory(&lf, LineEnd::kLf);
+  a.OpenDescriptor(crlf.Descriptor(), LineEnd::kCrLf);
+  b.OpenDescriptor(lf.Descriptor(), LineEnd::kLf);
   for (TextWriter* w : {&a, &b}) {
     w->Write("x");
     w->WriteLine("y");
     w->WriteLine();
     w->Close();
   }
-  EXPECT_EQ(crlf, "xy\r\n\r\n");
-  EXPECT_EQ(lf, "xy\n\n");
+  EXPECT_EQ(crlf.Bytes(), "xy\r\n\r\n");
+  EXPECT_EQ(lf.Bytes(), "xy\n\n");
   // A line end that meets the end of the buffer: none, one or two bytes of room.
   for (std::size_t room = 0; room <= 3; ++room) {
     for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
-      std::string bytes;
+      MemoryFile file;
       TextWriter w;
-      w.OpenMemory(&bytes, end);
+      w.OpenDescriptor(file.Descriptor(), end);
       std::string filler((1 << 16) - room, 'f');
       w.Write(filler);
       w.WriteLine();
       w.WriteLine("z");
       w.Close();
       std::string line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
-      EXPECT_EQ(bytes, filler + line_end + "z" + line_end) << room;
+      EXPECT_EQ(file.Bytes(), filler + line_end + "z" + line_end) << room;
     }
   }
 }

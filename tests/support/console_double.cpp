@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
 
 #include "shared/console/key_codes.hpp"
 #include "shared/console/key_decoder.hpp"
@@ -17,6 +18,8 @@ std::deque<int> g_keys;
 std::string g_events;
 int g_refreshes = 0;
 long long g_clock = 0;
+bool g_break_check = true;
+std::function<void()> g_look;
 
 void Record(const std::string& event) {
   if (!g_events.empty()) g_events += ", ";
@@ -28,6 +31,7 @@ void Show(const Console::Screen&) {
 }
 
 int WaitKey() {
+  if (g_look) g_look();
   while (!g_keys.empty() && g_keys.front() == kTypingPause) g_keys.pop_front();
   if (g_keys.empty()) return KeyCode::kEsc;
   int code = g_keys.front();
@@ -38,7 +42,9 @@ int WaitKey() {
 int PeekKey() {
   return g_keys.empty() || g_keys.front() == kTypingPause ? Console::kNoKey : g_keys.front();
 }
-void BreakCheckChanged(bool) {}
+void BreakCheckChanged(bool on) {
+  g_break_check = on;
+}
 void ToneOn(int hertz) {
   Record("tone " + std::to_string(hertz));
 }
@@ -67,6 +73,7 @@ void Start(unsigned char start_attribute) {
   g_events.clear();
   g_refreshes = 0;
   g_clock = 0;
+  g_look = nullptr;
   Console::UseEnd(kDoubleEnd, start_attribute);
 }
 
@@ -156,6 +163,14 @@ int KeysLeft() {
 std::string EventLog() {
   return g_events;
 }
+bool BreakCheckOn() {
+  return g_break_check;
+}
+
+void LookAtEachKeyWait(std::function<void()> look) {
+  g_look = std::move(look);
+}
+
 int Refreshes() {
   return g_refreshes;
 }

@@ -17,6 +17,7 @@
 #ifndef LADLE_TESTS_SUPPORT_CONSOLE_DOUBLE_HPP
 #define LADLE_TESTS_SUPPORT_CONSOLE_DOUBLE_HPP
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ int KeysLeft();
 // Tones, tone-offs and pauses in order, e.g. "tone 800, pause 50, tone off";
 // empty when there were none.
 std::string EventLog();
+// True while break checking is on (as the console last told its end).
+bool BreakCheckOn();
+// Calls `look` at every key wait, before the key is taken, with the screen
+// as the program left it there (for a look at a screen the program goes on
+// to change).  Start forgets it.
+void LookAtEachKeyWait(std::function<void()> look);
 // How many times the screen was shown.
 int Refreshes();
 void AdvanceClock(long long milliseconds);

@@ -1,27 +1,27 @@
 // The glyphs a terminal is sent: the ASCII stand-ins of a terminal whose
 // locale is not UTF-8, the character set names, and terminal text.
-#include "shared/console/terminal_glyphs.hpp"
+#include "shared/console/terminal_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shared/console/cp437.hpp"
-#include "shared/console/terminal_text.hpp"
-
 namespace {
+
+// The ASCII stand-in of `byte`: its glyph in the ASCII glyph set, one byte.
+char AsciiStandIn(unsigned char byte) {
+  char out[Console::kMaxGlyphBytes];
+  EXPECT_EQ(Console::AppendGlyphIn(Console::GlyphSet::kAscii, byte, out), 1) << int(byte);
+  return out[0];
+}
 
 TEST(AsciiStandIns, EveryByteStandsInAsPrintableAsciiAndAsciiAsItself) {
   for (int b = 0; b < 256; ++b) {
-    char c = Console::AsciiStandIn(static_cast<unsigned char>(b));
+    char c = AsciiStandIn(static_cast<unsigned char>(b));
     EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << b;
     if (b >= 0x20 && b <= 0x7E) {
       EXPECT_EQ(c, static_cast<char>(b)) << b;
     }
-    char out[Console::kMaxGlyphBytes];
-    ASSERT_EQ(Console::AppendGlyphIn(Console::GlyphSet::kAscii, static_cast<unsigned char>(b), out),
-              1);
-    EXPECT_EQ(out[0], c);
   }
 }
 
@@ -36,7 +36,7 @@ TEST(AsciiStandIns, LookAlikesForLettersBoxesAndArrowsElseAQuestionMark) {
       {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xC9, '+'}, {0xCD, '='}, {0xDB, '#'},
       {0xE1, 'B'}, {0xEC, '?'}, {0xF8, 'o'}, {0xFD, '2'}, {0xFF, ' '},
   };
-  for (const Case& c : cases) EXPECT_EQ(Console::AsciiStandIn(c.byte), c.stand_in) << int(c.byte);
+  for (const Case& c : cases) EXPECT_EQ(AsciiStandIn(c.byte), c.stand_in) << int(c.byte);
 }
 
 TEST(TerminalGlyphs, Utf8CharacterSetsAreKnownWhateverTheirSpelling) {

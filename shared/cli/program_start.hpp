@@ -1,0 +1,29 @@
+// The start of both programs, first thing in main, before any file is
+// opened or any message written:
+//
+//   - the signals set as the program needs them: past a file-size limit
+//     (SIGXFSZ ignored, in both) a write fails like one to a full disk, with
+//     the run-time error report, instead of the limit's signal ending the
+//     run; and, as each program asks, a reader that goes away (SIGPIPE
+//     ignored) and Ctrl-C (SIGINT ends the run at once with exit code 255);
+//   - the standard streams secured (standard_streams.hpp);
+//   - the program's name given to the reasons (error_reasons.hpp), which put
+//     it in front of every "skimo: NAME: reason" line, in the "Try 'skimo
+//     --help'." hint and in the answer to --version.
+#ifndef LADLE_SHARED_PROGRAM_START_HPP
+#define LADLE_SHARED_PROGRAM_START_HPP
+
+// What one program asks of the start-up.
+struct ProgramStart {
+  const char* name;  // "skimo"
+  // SIGPIPE ignored: a write to a reader that went away (a "| head") fails,
+  // with the run-time error report and its reason, instead of the signal
+  // ending the run without a word.
+  bool broken_pipe_fails_writes;
+  // SIGINT ends the run at once with exit code 255, whatever it is doing.
+  bool interrupt_exits_255;
+};
+
+void StartProgram(const ProgramStart& program);
+
+#endif  // LADLE_SHARED_PROGRAM_START_HPP
