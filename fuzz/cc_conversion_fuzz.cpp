@@ -27,6 +27,7 @@
 #include "batch/skimo.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
+#include "fuzz/loss_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
@@ -213,5 +214,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 message_lines[message + 1] == "Error at category line, processing terminated!",
             "messages do not end with the category-line error", messages);
   }
+
+  // The check (--check) is the same conversion with a listener: the same
+  // bytes, every place told on a line of the export, and the losses the
+  // messages tell of among them.
+  input.Hold(bytes);
+  import_bytes.Hold("");
+  message_bytes.Hold("");
+  Require(g_input.OpenDescriptor(input.Descriptor()) == 0, "the export read again");
+  g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
+  g_messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
+  LossCheck::Heard heard;
+  heard.lines_in_export = LossCheck::LinesOf(bytes);
+  CcLossWatch watch = {{LossCheck::Check, &heard}, 0};
+  Require(ConvertCcExport(g_input, g_import_file, g_messages, nullptr, &watch) == exit_code,
+          "the check ends otherwise than the conversion");
+  Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
+  Require(message_bytes.Bytes() == messages, "the check tells otherwise");
+  Require(watch.lines_read <= heard.lines_in_export, "more lines read than the export holds");
+  bool told_loss = exit_code == 1 || messages.find(kWarningStart) != std::string::npos ||
+                   messages.find(" Recipe too long") != std::string::npos;
+  Require(!told_loss || heard.places > 0, "a loss the messages tell of is not heard");
   return 0;
 }
