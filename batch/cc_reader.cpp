@@ -137,12 +137,17 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
   std::size_t text_from = line.size() >= 23 && line[22] == ' ' ? 24 : 23;
   TellCut(r, LossKind::kUnitCut, Columns(whole, unit_from, 22), 2);
 
-  std::string_view text = ColumnsFrom(whole, text_from);
-  while (text.size() > 1 && text.front() == ' ') text.remove_prefix(1);
-  bool text_cut = LosesText(text, ImportFormat::kIngredientTextMax);
+  // The text from where the row's text begins (its leading blanks passed
+  // over as AddIngredientLine passes them over), against what the row keeps.
+  const IngredientRow& row = r.recipe.ingredients[r.recipe.ingredient_count - 1];
+  std::string_view kept = Columns(line, text_from, text_from + 27);
+  while (kept.size() > 1 && kept.front() == ' ') kept.remove_prefix(1);
+  std::string_view text = kept.empty()
+                              ? std::string_view()
+                              : whole.substr(static_cast<std::size_t>(kept.data() - line.data()));
+  bool text_cut = LosesText(text, row.text.Length());
   if (text_cut) Tell(r, LossKind::kIngredientTextCut, text);
 
-  const IngredientRow& row = r.recipe.ingredients[r.recipe.ingredient_count - 1];
   NormalisedIngredient written = NormaliseIngredient(row);
   if (written.text_cut && !text_cut) Tell(r, LossKind::kIngredientTextCut, text);
   if (written.unit_invalid)
