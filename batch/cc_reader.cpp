@@ -162,7 +162,7 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
       Tell(r, LossKind::kQuantityZero, quantity);
     }
   }
-  if (ImportFormat::FormatQuantity(written.quantity) == ImportFormat::kOutOfRangeMark) {
+  if (!ImportFormat::InFractionRange(written.quantity)) {
     Tell(r, LossKind::kQuantityOutOfRange, quantity);
   }
 }

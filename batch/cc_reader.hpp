@@ -26,6 +26,10 @@ enum class ReadOutcome { RecipeRead, InputEnded, BadCategoryLine };
 struct CcLossWatch {
   LossListener listener;
   long lines_read = 0;
+  // False for the check, which writes no import file: the conversion loop
+  // (ConvertCcExport) then reads and weighs each recipe but does not write
+  // it.  What the writer would change is weighed by the reader already.
+  bool writes_recipes = true;
 };
 
 // Reads the next recipe into `recipe`, whose ingredient rows and direction

@@ -179,7 +179,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
       exit_code = 1;
       break;
     }
-    WriteRecipe(recipe, import_file, messages);
+    if (watch == nullptr || watch->writes_recipes) WriteRecipe(recipe, import_file, messages);
     if (recipes != nullptr) ++*recipes;
     if (recipe.dropped_lines > 0) {
       char text[64];

@@ -31,7 +31,7 @@ int RunSkimoCheck(const SkimoOptions& options) {
     return LossReport::kExportUnreadable;
   }
   LossReport::Start(options.input_name, options.quiet);
-  CcLossWatch watch = {LossReport::kListener, 0};
+  CcLossWatch watch = {LossReport::kListener, 0, false};
   int recipes = 0;
   ConvertCcExport(g_input, g_nowhere, g_nowhere_too, &recipes, &watch);
   return LossReport::Finish(recipes);

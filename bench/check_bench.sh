@@ -45,11 +45,11 @@ for name in skimo sievo; do
   if [[ $name == skimo ]]; then bin=$skimo base=$base_skimo in=$work/wide.cc; else
     bin=$sievo base=$base_sievo in=$work/wide.mcb
   fi
-  listed=$("$bin" --check "$in" | tail -n 1)
+  listed=$("$bin" --check "$in" | tail -n 1) || true
   echo "$name --check: $listed" | tee -a "$report"
   pair "check-$name" "$name --check beside $name converting the wide export" \
     check "$bin --check $in" convert "$bin $in $work/import.lw" \
-    --rounds "$rounds" --prepare "rm -f $work/import.lw" | tee -a "$report"
+    --rounds "$rounds" --prepare "rm -f $work/import.lw" --ignore-failure | tee -a "$report"
   if [[ $base != - ]]; then
     pair "convert-$name" "$name converting the wide export, this build beside the base build" \
       this "$bin $in $work/import.lw" base "$base $in $work/import.lw" \
@@ -67,7 +67,7 @@ for format in cc mcb; do
   : >"$work/big.$format"
   for _ in 1 2 3 4; do cat "$work/wide.$format" >>"$work/big.$format"; done
   for in in "$work/small.$format" "$work/wide.$format" "$work/big.$format"; do
-    /usr/bin/time -f %M -o "$work/peak" "$bin" --check -q "$in" >/dev/null 2>&1 || true
+    /usr/bin/time -q -f %M -o "$work/peak" "$bin" --check -q "$in" >/dev/null 2>&1 || true
     line="$line $(stat -c %s "$in") bytes: $(cat "$work/peak");"
   done
   rm -f "$work/big.$format"

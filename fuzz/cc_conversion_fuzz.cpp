@@ -226,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
   LossCheck::Heard heard;
   heard.lines_in_export = LossCheck::LinesOf(bytes);
-  CcLossWatch watch = {{LossCheck::Check, &heard}, 0};
+  CcLossWatch watch = {{LossCheck::Check, &heard}, 0, true};
   Require(ConvertCcExport(g_input, g_import_file, g_messages, nullptr, &watch) == exit_code,
           "the check ends otherwise than the conversion");
   Require(import_bytes.Bytes() == import_file, "the check converts otherwise");

@@ -217,9 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
   LossCheck::Heard heard;
   heard.lines_in_export = LossCheck::LinesOf(bytes);
-  const LossListener listener = {LossCheck::Check, &heard};
+  const Mcb::McbLossWatch watch = {{LossCheck::Check, &heard}, true};
   g_titles.clear();
-  Mcb::ConvertExport(g_export_file, g_import_file, OnRecipe, nullptr, &listener);
+  Mcb::ConvertExport(g_export_file, g_import_file, OnRecipe, nullptr, &watch);
   Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
   Require(recipes == g_titles.size(), "the check tells other recipes");
   return 0;

@@ -43,6 +43,9 @@ struct ConversionState {
   const LossListener* listener = nullptr;
   long records_read = 0;
   ImportFormat::TitleText title;
+  // False for the check, which writes no import file: the records are
+  // weighed as they are converted, and no line is written.
+  bool writes = true;
 };
 
 // ---------------------------------------------------------------- losses
@@ -63,16 +66,44 @@ void TellCut(const ConversionState& state, LossKind kind, std::string_view field
   if (LosesText(field, kept)) Tell(state, kind, field);
 }
 
-// Fields joined, as long as a bounded text goes (a record read whole holds
-// no more).
+// Texts joined, as long as a bounded text goes (a record read whole holds
+// no more); made only for a loss that is told.
 using JoinedText = BoundedText<255>;
 
-// Every field of `record` joined, as a category is made of them.
-JoinedText JoinedFields(std::string_view record) {
+// True when `parts`, one after the other, hold more than blanks past their
+// first `kept` characters.
+bool PartsLose(const std::string_view* parts, std::size_t count, std::size_t kept) {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (LosesText(parts[i], kept > offset ? kept - offset : 0)) return true;
+    offset += parts[i].size();
+  }
+  return false;
+}
+
+JoinedText JoinedParts(const std::string_view* parts, std::size_t count) {
   JoinedText joined;
-  std::size_t pos = 0;
-  while (pos <= record.size()) joined.Append(NextField(record, pos));
+  for (std::size_t i = 0; i < count; ++i) joined.Append(parts[i]);
   return joined;
+}
+
+// The fields of `record` (at most the first 64, far more than a record of
+// TextReader::kLineMax characters with any text in them holds).
+constexpr std::size_t kFieldsLooked = 64;
+std::size_t FieldsOf(std::string_view record, std::string_view* fields) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos <= record.size() && count < kFieldsLooked) fields[count++] = NextField(record, pos);
+  return count;
+}
+
+// "CLA,": the category as the record's fields make it, against the
+// `kept` characters of its entry.
+void TellCategoryLoss(const ConversionState& state, LossKind kind, std::string_view whole,
+                      std::size_t kept) {
+  std::string_view fields[kFieldsLooked];
+  std::size_t count = FieldsOf(whole, fields);
+  if (PartsLose(fields, count, kept)) Tell(state, kind, JoinedParts(fields, count));
 }
 
 bool HasTwoQuotedFields(std::string_view record) {
@@ -117,12 +148,13 @@ void FoldCategory(BoundedText<N>& entry) {
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
   std::string_view entries[kCategoryEntries];
   std::size_t count = static_cast<std::size_t>(state.pending_count);
+  state.pending_count = 0;
+  if (!state.writes) return;
   for (std::size_t i = 0; i < count; ++i) {
     FoldCategory(state.pending_categories[i]);
     entries[i] = state.pending_categories[i].View();
   }
   ImportFormat::WriteCategoriesAndServings(out, kDialect, entries, count, state.servings);
-  state.pending_count = 0;
 }
 
 // WriteCategoriesAndServings when a recipe is open and categories are pending
@@ -148,12 +180,12 @@ void StartRecipe(ConversionState& state, std::string_view record, std::string_vi
                  TextWriter& out, RecipeStarted on_recipe, void* context) {
   if (state.recipe_open) {
     WritePendingCategories(state, out);
-    ImportFormat::WriteEndLine(out, kDialect);
+    if (state.writes) ImportFormat::WriteEndLine(out, kDialect);
   }
   state.recipe_open = true;
   std::string_view field = TitleField(record);
   ImportFormat::TitleText title(field.empty() ? std::string_view("Untitled") : field);
-  ImportFormat::WriteBlockStart(out, kDialect, title);
+  if (state.writes) ImportFormat::WriteBlockStart(out, kDialect, title);
   if (on_recipe != nullptr) on_recipe(title, context);
   state.servings = ServingsOf(record);
   state.blank_before_direction = true;
@@ -167,7 +199,7 @@ void StartRecipe(ConversionState& state, std::string_view record, std::string_vi
 // sixth while five are pending is ignored.
 void AddCategory(ConversionState& state, std::string_view record, std::string_view whole) {
   if (state.pending_count >= static_cast<std::int16_t>(kCategoryEntries)) {
-    if (state.listener != nullptr) Tell(state, LossKind::kCategoryDropped, JoinedFields(whole));
+    if (state.listener != nullptr) TellCategoryLoss(state, LossKind::kCategoryDropped, whole, 0);
     return;
   }
   ImportFormat::CategoryText& entry = state.pending_categories[state.pending_count++];
@@ -176,7 +208,7 @@ void AddCategory(ConversionState& state, std::string_view record, std::string_vi
   std::size_t pos = 0;
   while (pos <= record.size()) entry.Append(NextField(record, pos));
   if (state.listener != nullptr) {
-    TellCut(state, LossKind::kCategoryCut, JoinedFields(whole), entry.Length());
+    TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length());
   }
 }
 
@@ -191,10 +223,12 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   // The fields as far as they count: views of the record, good until the
   // next record is read.
   std::size_t pos = 1;
-  std::string_view amount_text = Columns(NextField(record, pos), 1, kAmountTextMax);
-  std::string_view unit_text = Columns(NextField(record, pos), 1, kUnitTextMax);
-  std::string_view note_text = Columns(NextField(record, pos), 1, kNoteTextMax);
-  ImportFormat::IngredientText text(NextField(record, pos));
+  std::string_view fields[4];
+  for (std::string_view& field : fields) field = NextField(record, pos);
+  std::string_view amount_text = Columns(fields[0], 1, kAmountTextMax);
+  std::string_view unit_text = Columns(fields[1], 1, kUnitTextMax);
+  std::string_view note_text = Columns(fields[2], 1, kNoteTextMax);
+  ImportFormat::IngredientText text(fields[3]);
 
   bool rejected;
   double quantity = ParseQuantity(amount_text, rejected);
@@ -212,22 +246,28 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
     text.Append(unit_text);
   }
   text.Set(1, UpperCaseLetter(text.At(1)));
-  ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
+  if (state.writes) ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
 
   if (state.listener != nullptr) {
-    std::size_t at = 1;
-    std::string_view amount_field = NextField(whole, at);
-    std::string_view unit_field = NextField(whole, at);
-    std::string_view note_field = NextField(whole, at);
+    // The fields as the export holds them: those of the record, unless the
+    // record was cut.
+    if (whole.size() != record.size()) {
+      std::size_t at = 1;
+      for (std::string_view& field : fields) field = NextField(whole, at);
+    }
+    std::string_view amount_field = fields[0];
+    std::string_view unit_field = fields[1];
+    std::string_view note_field = fields[2];
     // The text as the conversion joins it, before the cut to 28 characters.
-    JoinedText joined(NextField(whole, at));
+    std::string_view parts[5] = {fields[3]};
+    std::size_t count = 1;
     if (!note_text.empty()) {
-      joined.Append(';');
-      joined.Append(note_text);
+      parts[count++] = ";";
+      parts[count++] = note_text;
     }
     if (unit_in_text) {
-      joined.Append(';');
-      joined.Append(unit_text);
+      parts[count++] = ";";
+      parts[count++] = unit_text;
     }
     TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size());
     if (rejected && LosesText(amount_field, 0)) {
@@ -237,19 +277,23 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
     if (quantity != amount) Tell(state, LossKind::kQuantityFromUnit, unit_field);
     if (unit_code == "ea" && !unit_text.empty()) Tell(state, LossKind::kUnitUnknown, unit_field);
     TellCut(state, LossKind::kNoteFieldCut, note_field, note_text.size());
-    TellCut(state, LossKind::kIngredientTextCut, joined, text.Length());
+    if (PartsLose(parts, count, text.Length())) {
+      Tell(state, LossKind::kIngredientTextCut, JoinedParts(parts, count));
+    }
   }
 }
 
 // "DIR,": one direction line, after a blank line for a recipe's first one.
 void WriteDirection(ConversionState& state, std::string_view record, std::string_view whole,
                     TextWriter& out) {
-  if (state.blank_before_direction) ImportFormat::WriteBlankLine(out);
-  state.blank_before_direction = false;
   std::size_t pos = 1;
   // The field cut at the import file's width, written as it stands in the record.
   std::string_view text = Columns(NextField(record, pos), 1, ImportFormat::kDirectionTextMax);
-  ImportFormat::WriteDirectionLine(out, text);
+  if (state.writes) {
+    if (state.blank_before_direction) ImportFormat::WriteBlankLine(out);
+    ImportFormat::WriteDirectionLine(out, text);
+  }
+  state.blank_before_direction = false;
   if (state.listener != nullptr) {
     pos = 1;
     TellCut(state, LossKind::kDirectionCut, NextField(whole, pos), text.size());
@@ -282,11 +326,13 @@ void DispatchRecord(ConversionState& state, std::string_view record, std::string
 }  // namespace
 
 void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context,
-                   const LossListener* listener) {
+                   const McbLossWatch* watch) {
   // The run's one conversion state, kept out of the stack.
   static ConversionState state;
   state = ConversionState();
+  const LossListener* listener = watch == nullptr ? nullptr : &watch->listener;
   state.listener = listener;
+  state.writes = watch == nullptr || watch->writes_import_file;
   // With a listener each record is read whole, as far as the reader hands
   // lines out, and converted from its first kRecordMax characters.
   std::size_t limit = listener == nullptr ? kRecordMax : TextReader::kLineMax;
@@ -297,7 +343,7 @@ void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, voi
   }
   in.Close();
   WritePendingCategories(state, out);
-  ImportFormat::WriteEndLine(out, kDialect);
+  if (state.writes) ImportFormat::WriteEndLine(out, kDialect);
   out.Close();
 }
 

@@ -42,15 +42,21 @@ using RecipeStarted = void (*)(std::string_view title, void* context);
 // closes `in`, writes the categories still pending and the closing line of
 // 77 "-", and closes `out`.  A failed read, write or close ends the program
 // with the run-time error report.  `on_recipe` may be null.  With a
-// `listener` (sievo --check), every place where the import file holds less
-// or other than the export says is told to it as the record is converted,
+// `watch` (sievo --check), its listener hears of every place where the
+// import file holds less
+// or other than the export says, as the record is converted,
 // with the record's 1-based line: the fields cut, the title "Untitled" and
 // the servings 1 put in place of what the record holds, the quantity that
 // could not be read or that an "oz" unit replaced, the unit "ea", the
 // sixth category, an ingredient before the first recipe and each record of
-// no known kind but a remark.
+// no known kind but a remark; and with its writes_import_file false no line
+// is written (`out` is only closed).
+struct McbLossWatch {
+  LossListener listener;
+  bool writes_import_file = true;
+};
 void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context,
-                   const LossListener* listener = nullptr);
+                   const McbLossWatch* watch = nullptr);
 
 }  // namespace Mcb
 

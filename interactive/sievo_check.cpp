@@ -46,6 +46,7 @@ int RunSievoCheck(const SievoOptions& options) {
   g_nowhere_too.Close();  // the conversion writes only the import file
   LossReport::Start(options.export_name, options.quiet);
   long recipes = 0;
-  Mcb::ConvertExport(g_export_file, g_nowhere, CountRecipe, &recipes, &LossReport::kListener);
+  const Mcb::McbLossWatch watch = {LossReport::kListener, false};
+  Mcb::ConvertExport(g_export_file, g_nowhere, CountRecipe, &recipes, &watch);
   return LossReport::Finish(recipes);
 }

@@ -11,9 +11,6 @@ namespace ImportFormat {
 
 namespace {
 
-constexpr double kLowest = 0.036;
-constexpr double kHighest = 500000.0;
-
 struct Candidate {
   int denominator;
   double step;
@@ -34,8 +31,7 @@ std::size_t AppendNumber(char* text, std::size_t length, std::int32_t n) {
 }  // namespace
 
 QuantityField FormatQuantity(double quantity) {
-  // Both bounds belong to the range; a NaN lies outside it.
-  if (!(quantity >= kLowest && quantity <= kHighest)) return QuantityField(kOutOfRangeMark);
+  if (!InFractionRange(quantity)) return QuantityField(kOutOfRangeMark);
 
   double q = std::round(quantity * 100.0) / 100.0;
   std::int32_t whole = static_cast<std::int32_t>(q);  // cut towards zero

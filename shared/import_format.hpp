@@ -104,6 +104,12 @@ using QuantityField = BoundedText<kQuantityFieldWidth>;
 
 QuantityField FormatQuantity(double quantity);
 
+// True when FormatQuantity gives `quantity` a number, not the out-of-range
+// mark: from 0.036 to 500000, both included (a NaN lies outside).
+inline bool InFractionRange(double quantity) {
+  return quantity >= 0.036 && quantity <= 500000.0;
+}
+
 // The two-decimal field: room for the widest double, a sign, 309 digits, a
 // point and two decimals.
 constexpr std::size_t kTwoDecimalFieldMax = 1 + (DBL_MAX_10_EXP + 1) + 3;
