@@ -11,8 +11,9 @@
 
 namespace {
 
-// The export and the two streams the conversion writes, to /dev/null:
-// large buffers, kept out of the stack.
+// The export, and the import file and the messages of the conversion on
+// /dev/null (the check writes no recipe; the titles go nowhere): large
+// buffers, kept out of the stack.
 TextReader g_input;
 TextWriter g_nowhere;
 TextWriter g_nowhere_too;

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The export and the import file the conversion writes, to /dev/null: large
-// buffers, kept out of the stack.
+// The export, and the import file of the conversion on /dev/null, which the
+// check leaves unwritten: large buffers, kept out of the stack.
 TextReader g_export_file;
 TextWriter g_nowhere;
 TextWriter g_nowhere_too;
