@@ -1,20 +1,28 @@
-# The install tree and the Debian package.
+# The install tree and the standalone Debian package.
 #
-#   cmake --install BUILD --prefix P   P/bin/skimo, P/bin/sievo (stripped),
+#   cmake --install BUILD --prefix P   P/bin/skimo, P/bin/sievo,
 #                                      P/share/man/man1/{skimo,sievo}.1.gz,
-#                                      P/share/doc/ladle-converters/: README.md,
+#                                      P/share/doc/ladle-converters/: README.md, NEWS,
 #                                        copyright, changelog.gz, samples/
 #                                      P/share/bash-completion/completions/skimo
 #                                        (and sievo, a link to it)
-#   cpack -G DEB (in BUILD)            ladle-converters_1.0_<arch>.deb with the same
-#                                      files under /usr
+#   cmake --install BUILD --strip      the same, the programs stripped as Debian
+#                                      strips them (the target install/strip too)
+#   cpack -G DEB (in BUILD)            ladle-converters_<version>_<arch>.deb with the
+#                                      same files under /usr, the programs stripped
 #
-# The package is the same bytes whenever it is built from the same commit:
-# every time stamp in it is SOURCE_DATE_EPOCH, taken from the last commit (or
-# the changelog) when the environment does not set it
-# (packaging/source_date_epoch.cmake.in), the manual pages and the changelog
-# are compressed without a name or a time, and the binaries hold no build path
-# (cmake/release_flags.cmake).
+# The Debian source package (debian/) installs the same tree unstripped and
+# leaves the stripping to debhelper, which keeps the debug symbols apart.
+#
+# Every folder an install creates is 0755, every file 0644 (the programs
+# 0755), whatever the umask; folders that were there before keep their modes.
+#
+# The standalone package is the same bytes whenever it is built from the same
+# commit: every time stamp in it is SOURCE_DATE_EPOCH, taken from the last
+# commit of the project's own checkout (or the changelog) when the environment
+# does not set it (packaging/source_date_epoch.cmake.in), the manual pages and
+# the changelog are compressed without a name or a time, and the binaries hold
+# no build path (cmake/release_flags.cmake).
 include(GNUInstallDirs)
 
 set(LADLE_PACKAGE_NAME ladle-converters)
@@ -41,21 +49,43 @@ foreach(source man/skimo.1 man/sievo.1 packaging/changelog)
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${LADLE_COMPRESSED})
 
-install(TARGETS skimo sievo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Stripped as Debian strips programs: no debug information, symbol table,
-# compiler notes or comment section.
+# The folders of the install that are not there yet, and under a DESTDIR (a
+# package's staging root, which cpack makes before it installs) every folder
+# of the install: the last step below gives them 0755, which mkdir under a
+# umask such as 077 does not.
+set(LADLE_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${LADLE_DOC_DIR}/samples
+    ${LADLE_COMPLETION_DIR})
 install(CODE "
-  foreach(program skimo sievo)
-    set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                            --remove-section=.note \"\${file}\" RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR \"could not strip \${file}\")
-    endif()
-  endforeach()")
+  set(ladle_new_folders)
+  foreach(folder ${LADLE_INSTALL_FOLDERS})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT path STREQUAL \"\$ENV{DESTDIR}\" AND NOT path MATCHES \"^/*$\")
+      if(NOT EXISTS \"\${path}\" OR DEFINED ENV{DESTDIR})
+        list(APPEND ladle_new_folders \"\${path}\")
+      endif()
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES ladle_new_folders)")
+
+install(TARGETS skimo sievo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Only when asked (cmake --install --strip, install/strip, cpack): stripped as
+# Debian strips programs, also without the compiler notes and the comment
+# section.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program skimo sievo)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                              --remove-section=.note \"\${file}\" RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"could not strip \${file}\")
+      endif()
+    endforeach()
+  endif()")
 install(FILES ${CMAKE_BINARY_DIR}/compressed/skimo.1.gz ${CMAKE_BINARY_DIR}/compressed/sievo.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${LADLE_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/samples/recipes.cc ${CMAKE_SOURCE_DIR}/samples/recipes.mcb
@@ -65,6 +95,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/bash-completion
 install(CODE "
   file(CREATE_LINK skimo
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${LADLE_COMPLETION_DIR}/sievo\" SYMBOLIC)")
+install(CODE "
+  foreach(folder \${ladle_new_folders})
+    execute_process(COMMAND chmod 0755 \"\${folder}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"could not make \${folder} readable to everyone\")
+    endif()
+  endforeach()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LADLE_PACKAGE_NAME})
@@ -83,6 +120,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # Read by cpack when it starts: the time stamps of the package.
@@ -91,3 +129,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/source_date_epoch.cmake.in
                ${CMAKE_BINARY_DIR}/source_date_epoch.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/source_date_epoch.cmake)
 include(CPack)
+# No CPack source package: it would hold whatever lies in the source folder,
+# build folders included.  The source tarball is scripts/release-tarball.sh's,
+# made with git archive from a commit.  Without this file cmake makes no
+# package_source target.
+file(REMOVE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)

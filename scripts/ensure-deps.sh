@@ -1,33 +1,68 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when missing.
+# Installs the Debian packages a job needs, only those missing, with apt-get.
+#
+#   bash scripts/ensure-deps.sh build   building the programs: the compiler,
+#                                       CMake and make (scripts/sample.sh)
+#   bash scripts/ensure-deps.sh         building and testing: also googletest,
+#                                       groff, and the package and release tools
+#                                       (git, dpkg-dev, debhelper, file, binutils,
+#                                       lintian) (scripts/test.sh, build.sh ...)
+#   WITH_FUZZ=1 adds clang and its fuzzer runtime, WITH_BENCH=1 the bench tools.
+#
+# It prints one line naming what it installs and keeps apt's own output in a
+# log, shown only when apt fails.  Installing needs root: run as another user
+# it names the missing packages and the command that installs them, and stops
+# (exit code 1) without calling apt.
 set -euo pipefail
+job=${1:-test}
 missing=()
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-command -v make >/dev/null 2>&1 || missing+=(make)
-command -v g++ >/dev/null 2>&1 || missing+=(g++)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-# The manual-page test renders the pages; the package test builds a .deb,
-# looks into its binaries with readelf and checks it with lintian.
-command -v groff >/dev/null 2>&1 || missing+=(groff-base)
-command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
-command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
-command -v readelf >/dev/null 2>&1 || missing+=(binutils)
-command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+need() {  # package: one the job needs and this machine lacks
+  missing+=("$1")
+}
+command -v cmake >/dev/null 2>&1 || need cmake
+command -v make >/dev/null 2>&1 || need make
+command -v g++ >/dev/null 2>&1 || need g++
+if [ "$job" != build ]; then
+  [ -f /usr/include/gtest/gtest.h ] || need libgtest-dev
+  # The manual-page test renders the pages; the package tests make the
+  # release tarball (git), the standalone .deb (cpack needs file and
+  # dpkg-shlibdeps), the Debian source package (debhelper), look into the
+  # binaries with readelf and check the packages with lintian.
+  command -v groff >/dev/null 2>&1 || need groff-base
+  command -v git >/dev/null 2>&1 || need git
+  command -v dpkg-deb >/dev/null 2>&1 || need dpkg
+  command -v dpkg-buildpackage >/dev/null 2>&1 || need dpkg-dev
+  command -v dh >/dev/null 2>&1 || need debhelper
+  command -v file >/dev/null 2>&1 || need file
+  command -v readelf >/dev/null 2>&1 || need binutils
+  command -v lintian >/dev/null 2>&1 || need lintian
+fi
 if [ "${WITH_FUZZ:-0}" = 1 ]; then
-  command -v clang++ >/dev/null 2>&1 || missing+=(clang)
-  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
-    || missing+=(libclang-rt-14-dev)
+  command -v clang++ >/dev/null 2>&1 || need clang
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+    need libclang-rt-14-dev
 fi
 # The bench scripts: hyperfine times the runs, GNU time gives peak memory,
 # valgrind counts instructions.
 if [ "${WITH_BENCH:-0}" = 1 ]; then
-  command -v hyperfine >/dev/null 2>&1 || missing+=(hyperfine)
-  [ -x /usr/bin/time ] || missing+=(time)
-  command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+  command -v hyperfine >/dev/null 2>&1 || need hyperfine
+  [ -x /usr/bin/time ] || need time
+  command -v valgrind >/dev/null 2>&1 || need valgrind
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+if [ "$(id -u)" != 0 ]; then
+  echo "missing: ${missing[*]}" >&2
+  echo "Installing them needs root: run 'sudo apt-get install ${missing[*]}'" \
+       "(or this script as root), then run it again." >&2
+  exit 1
 fi
+echo "installing: ${missing[*]}"
+log=$(mktemp)
+export DEBIAN_FRONTEND=noninteractive
+if ! { apt-get update -qq && apt-get install -y -qq "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "apt-get could not install: ${missing[*]} (the whole output: $log)" >&2
+  exit 1
+fi
+rm -f "$log"

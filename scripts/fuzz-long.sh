@@ -30,7 +30,7 @@ for arg in "$@"; do
   if [ "$arg" = --save-corpus ]; then save=1; else targets+=("$arg"); fi
 done
 
-WITH_FUZZ=1 bash scripts/ensure-deps.sh
+WITH_FUZZ=1 bash scripts/ensure-deps.sh build
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DWERROR=ON \
   -DBUILD_TESTING=OFF >/dev/null

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
-WITH_FUZZ=1 bash scripts/ensure-deps.sh
+WITH_FUZZ=1 bash scripts/ensure-deps.sh build
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DWERROR=ON \
   -DBUILD_TESTING=OFF >/dev/null

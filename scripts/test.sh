@@ -38,7 +38,10 @@ fi
 echo "whole log: $test_log"
 # ctest's summary: the figures, the time, the failed tests; then the same
 # figures in one plain last line.
-summary=$(sed -n '/^[0-9]*% tests passed/,$p' "$test_log")
+# (The last such block: a failed test may show a summary of its own, as the
+# package test shows the one of the package build's test run.)
+summary=$(awk '/^[0-9]+% tests passed/ {block = ""; on = 1} on {block = block $0 "\n"}
+  END {printf "%s", block}' "$test_log")
 echo "$summary"
 if [[ $summary =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
   echo "$((BASH_REMATCH[2] - BASH_REMATCH[1])) passed, ${BASH_REMATCH[1]} failed"
