@@ -1,7 +1,8 @@
 // Fuzz target: terminal bytes through the key decoder into EditField, on the
 // console's in-memory screen.
 //
-// The input: the field's column, row and width, the starting text, then the
+// The input: the field's column, row (its byte's top bit: the keyboard is
+// UTF-8) and width, the starting text, then the
 // key bytes in groups of up to eight, each group after a byte of flags that
 // say after which of its bytes the keyboard falls silent (so that a lone ESC
 // becomes Esc and an unfinished sequence is dropped).  When the bytes run
@@ -10,14 +11,16 @@
 // file-name prompts call it again after an end key.
 //
 // Properties, before every key the editor reads:
-// - the decoder gives at most three codes a step, every 0 followed at once
-//   by one of the ten scan codes or the code of an unmapped key, no plain 0,
-//   10, 127 or code from 128 up;
+// - the decoder gives at most four codes a step (a UTF-8 character cut
+//   short by a byte that starts none: two keys the PC set lacks), every 0 followed at once
+//   by one of the ten scan codes, the code of an unmapped key or that of a
+//   character the PC set lacks, no plain 0, 10 or 127, and a code from 128
+//   up (a PC character) only from a UTF-8 keyboard;
 // - the cursor stands on the field's row, at most one cell past the text and
 //   never past the cell after the field (the edit position's bounds);
 // - the text is at most the field's width, and the field's cells show it,
-//   then blanks, all in colour role 2; a tone sounds only at 800 Hz with the
-//   cursor past a full field.
+//   then blanks, all in colour role 2; a tone sounds only at 800 Hz, with
+//   the cursor past a full field or for a character the PC set lacks.
 // On return: an exit key of Enter, Esc, "H", "I", "P" or "Q", a text without
 // trailing blanks that is the field's cells without theirs, and every cell
 // outside the field as it was.
@@ -53,6 +56,8 @@ struct Keyboard {
   int queued = 0;
   int taken = 0;
   bool ended = false;
+  bool utf8 = false;
+  bool last_was_no_pc = false;  // the last key read: a character the PC set lacks
 };
 
 Keyboard g_keyboard;
@@ -65,16 +70,17 @@ FieldText* g_text = nullptr;
 #define NOT_STEERING __attribute__((no_sanitize("coverage")))
 
 bool IsScanCode(int code) {
-  for (int scan : {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight,
-                   ScanCode::kDown, ScanCode::kPageDown, ScanCode::kInsert, ScanCode::kDelete,
-                   ScanCode::kCtrlLeft, ScanCode::kCtrlRight, ScanCode::kUnmapped}) {
+  for (int scan :
+       {ScanCode::kUp, ScanCode::kPageUp, ScanCode::kLeft, ScanCode::kRight, ScanCode::kDown,
+        ScanCode::kPageDown, ScanCode::kInsert, ScanCode::kDelete, ScanCode::kCtrlLeft,
+        ScanCode::kCtrlRight, ScanCode::kUnmapped, ScanCode::kNoPcCharacter}) {
     if (code == scan) return true;
   }
   return false;
 }
 
 void Take(const Console::DecodedKeys& keys) {
-  Require(keys.count >= 0 && keys.count <= 3, "decoder gave more than three codes a step");
+  Require(keys.count >= 0 && keys.count <= 4, "decoder gave more than four codes a step");
   for (int i = 0; i < keys.count; ++i) {
     int code = keys.codes[i];
     if (code == KeyCode::kExtended) {
@@ -84,7 +90,8 @@ void Take(const Console::DecodedKeys& keys) {
       g_keyboard.queue[g_keyboard.queued++] = keys.codes[++i];
       continue;
     }
-    Require(code != 10 && code != 127 && code < 128, "decoder gave a plain code it must map");
+    Require(code != 10 && code != 127 && (code < 128 || g_keyboard.utf8),
+            "decoder gave a plain code it must map");
     g_keyboard.queue[g_keyboard.queued++] = static_cast<unsigned char>(code);
   }
 }
@@ -145,7 +152,10 @@ int WaitKey() {
   CheckField();
   if (g_keyboard.taken == g_keyboard.queued) Refill();
   if (g_keyboard.taken == g_keyboard.queued) return KeyCode::kEsc;  // the input has ended
-  return g_keyboard.queue[g_keyboard.taken++];
+  int code = g_keyboard.queue[g_keyboard.taken++];
+  g_keyboard.last_was_no_pc = code == ScanCode::kNoPcCharacter && g_keyboard.taken >= 2 &&
+                              g_keyboard.queue[g_keyboard.taken - 2] == KeyCode::kExtended;
+  return code;
 }
 
 int PeekKey() {
@@ -157,7 +167,8 @@ void BreakCheckChanged(bool) {}
 
 void ToneOn(int hertz) {
   Require(hertz == 800, "tone not of 800 Hz");
-  Require(Position() == g_field.width + 1, "tone with room left in the field");
+  Require(Position() == g_field.width + 1 || g_keyboard.last_was_no_pc,
+          "tone with room left in the field");
 }
 
 void ToneOff() {}
@@ -223,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // a full field (the prompts' fields run from column 58 to 77).
   g_field.column = 1 + static_cast<unsigned char>(bytes[0]) % 79;
   g_field.row = 1 + static_cast<unsigned char>(bytes[1]) % Console::kRows;
+  const bool utf8 = (static_cast<unsigned char>(bytes[1]) & 0x80) != 0;
   g_field.width = static_cast<unsigned char>(bytes[2]) % (81 - g_field.column);
   std::size_t start_length =
       static_cast<unsigned char>(bytes[3]) % (static_cast<std::size_t>(g_field.width) + 1);
@@ -238,7 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_keyboard.next = 0;
   g_keyboard.queued = g_keyboard.taken = 0;
   g_keyboard.ended = false;
-  Console::ResetKeyDecoder(g_keyboard.decoder);
+  g_keyboard.utf8 = utf8;
+  g_keyboard.last_was_no_pc = false;
+  Console::ResetKeyDecoder(g_keyboard.decoder, Console::KeyInput{Console::kLoneEscapeMs, utf8});
 
   // Again while keys are left, as a prompt asks again after an end key.
   for (int call = 0; call < 1000; ++call) {

@@ -11,6 +11,9 @@ constexpr int kFullFieldTone = 800;
 constexpr int kToneMs = 50;
 constexpr int kFirstTyped = ' ';
 constexpr int kLastTyped = '}';  // "~" is not typed
+// The PC characters beyond ASCII (a letter such as "e" acute is 130).
+constexpr int kFirstPcCharacter = 0x80;
+constexpr int kLastPcCharacter = 0xFF;
 
 struct Field {
   int origin_column;
@@ -106,6 +109,9 @@ bool ExtendedKey(Field& field, int scan_code) {
     case ScanCode::kCtrlRight:
       field.position = field.text->Length() + 1;
       break;
+    case ScanCode::kNoPcCharacter:
+      Console::Tone(kFullFieldTone, kToneMs);  // a character the field cannot hold
+      break;
     default:
       return false;  // ignored
   }
@@ -150,7 +156,8 @@ void EditField(std::int16_t max_length, FieldText& text, char& exit_key) {
       break;
     } else if (key == KeyCode::kBackspace) {
       ExtendedKey(field, ScanCode::kLeft);
-    } else if (key >= kFirstTyped && key <= kLastTyped) {
+    } else if ((key >= kFirstTyped && key <= kLastTyped) ||
+               (key >= kFirstPcCharacter && key <= kLastPcCharacter)) {
       Type(field, static_cast<char>(key));
     }
   }

@@ -8,8 +8,10 @@
 // drawn in colour role 2: the text, then blanks up to the full width.  The
 // cursor starts on the first character.  Keys:
 //   printable " " to "}"   typed over the character under the cursor (or
-//                          appended at the end); past a full field a tone of
-//                          800 Hz for 50 ms, nothing else
+//   and PC characters      appended at the end); past a full field a tone of
+//   128 to 255             800 Hz for 50 ms, nothing else
+//   a character the PC     the same tone, nothing else
+//   set lacks
 //   Left, Backspace        one place left (Backspace deletes nothing)
 //   Right                  one place right, at most to one past the text's
 //                          end and never past the field's last cell

@@ -12,6 +12,7 @@
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
 #include "shared/console/console.hpp"
+#include "shared/console/terminal_text.hpp"
 #include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
@@ -78,10 +79,14 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
   return true;
 }
 
-// True when `name` opens for reading (a folder does not).  The open does not
-// wait: a FIFO without a writer or a terminal line never holds the prompt.
-// A failed close is a run-time error.
+// True when `name` opens for reading (a folder does not), or is a FIFO.  A
+// FIFO is not opened: the writer waiting at its other end would meet a
+// reader that goes away at once, and die of SIGPIPE.  The open does not
+// wait: a terminal line never holds the prompt.  A failed close is a
+// run-time error.
 bool Opens(const FileName& name) {
+  struct stat named;
+  if (::stat(PathOf(name).bytes, &named) == 0 && S_ISFIFO(named.st_mode)) return true;
   int fd = OpenRetrying(PathOf(name).bytes, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
@@ -146,8 +151,18 @@ int AskOverwriteOrAppend(const FileName& name) {
 
 FileNamePath PathOf(const FileName& name) {
   FileNamePath path;
-  std::memcpy(path.bytes, name.View().data(), name.Length());
-  path.bytes[name.Length()] = '\0';
+  const bool utf8 = Console::TerminalGlyphSet() == Console::GlyphSet::kUtf8;
+  std::size_t length = 0;
+  for (char c : name.View()) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && utf8) {
+      length += static_cast<std::size_t>(
+          Console::AppendGlyphIn(Console::GlyphSet::kUtf8, byte, path.bytes + length));
+    } else {
+      path.bytes[length++] = c;
+    }
+  }
+  path.bytes[length] = '\0';
   return path;
 }
 

@@ -14,9 +14,10 @@
 // (80 - n) / 2, rounded down.
 //
 // The prompts only ever look at files: the export file is opened for
-// reading without waiting (a FIFO or a device never holds a prompt), the
-// import file is only looked up.  Nothing is created, emptied or written
-// here, so Esc leaves every file as it was.
+// reading without waiting (a device never holds a prompt) unless it is a
+// FIFO, which is only looked up (opening and closing it would end the
+// writer waiting at its other end); the import file is only looked up.  Nothing is created, emptied
+// or written here, so Esc leaves every file as it was.
 #ifndef LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
 #define LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
 
@@ -25,9 +26,14 @@
 constexpr int kFileNameMax = 20;
 using FileName = BoundedText<kFileNameMax>;
 
-// A file name with its terminating NUL, for the file calls.
+// A field holds a name in PC characters (code page 437: a character beyond
+// ASCII typed is its PC code).  The file calls get it in the user's
+// character set: under UTF-8 (terminal_text.hpp, TerminalGlyphSet) each PC
+// character beyond ASCII as its UTF-8 form, else the bytes as they are (a
+// terminal that is not UTF-8 types only ASCII).  With its terminating NUL.
+constexpr int kMaxPathBytes = 3 * kFileNameMax;
 struct FileNamePath {
-  char bytes[kFileNameMax + 1];
+  char bytes[kMaxPathBytes + 1];
 };
 FileNamePath PathOf(const FileName& name);
 
@@ -40,7 +46,7 @@ enum class PromptOutcome {
 int MessageColumn(int length);
 
 // Asks for the export file on row 15 until `name` names a file that opens
-// for reading.  Each name that does not open gives a tone, "File NAME not
+// for reading, or a FIFO.  Each name that does not open gives a tone, "File NAME not
 // found -- Try again!" on row 20 and the prompt again.
 PromptOutcome AskExportFileName(FileName& name);
 

@@ -10,7 +10,8 @@
 //   row 18      the import prompt's hint
 //   row 20      the message row: messages, the overwrite question, progress
 //   rows 10-25  cleared back to the terminal's own colours at the end, the
-//               cursor then on row 11
+//               cursor then on row 11 (below the no-recipe lines from row
+//               11, when there are any)
 #ifndef LADLE_INTERACTIVE_SCREEN_LAYOUT_HPP
 #define LADLE_INTERACTIVE_SCREEN_LAYOUT_HPP
 

@@ -13,6 +13,7 @@
 #include "interactive/screen_layout.hpp"
 #include "shared/bounded_text.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/no_recipe_notice.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
 #include "shared/console/terminal_text.hpp"
@@ -85,6 +86,14 @@ constexpr std::string_view kTermUnset =
 constexpr std::string_view kComplete = "  Conversion complete.";
 constexpr std::string_view kReadyBefore = "  File ";
 constexpr std::string_view kReadyAfter = " ready for import to Ladlewright(tm)!";
+constexpr std::string_view kWaitingFor = "Waiting for ";
+constexpr std::string_view kWaitingAfter = " ...";
+// The no-recipe notice under the completion lines: "NAME: " and the words of
+// the scripted mode's warning, in lines of at most kNoticeWidth after the
+// indent, from row kNoticeRow on.
+constexpr std::string_view kIndent = "  ";
+constexpr std::size_t kNoticeWidth = 76;
+constexpr int kNoticeRow = ScreenLayout::kEndCursorRow;
 
 // The progress line reaches the terminal at most this often while the
 // records run through, so a large file converts at the speed of the files.
@@ -99,6 +108,9 @@ unsigned char g_saved_attribute = Console::kStartAttribute;
 FileName g_input_name;
 FileName g_output_name;
 bool g_append = false;
+long g_recipes = 0;                   // recipes converted
+const FileName* g_opening = nullptr;  // the file being opened, while it is
+bool g_waited = false;                // an open waited for a FIFO's other end
 TextReader g_export_file;
 TextWriter g_import_file;
 
@@ -165,6 +177,7 @@ void DrawProgress() {
 }
 
 void ShowProgress(std::string_view title, void*) {
+  ++g_recipes;
   g_progress_title.Assign(title);
   g_progress_kept = true;
   if (++g_records_since_look < kRecordsPerClockLook) return;
@@ -173,19 +186,110 @@ void ShowProgress(std::string_view title, void*) {
   Console::RefreshIfDue(kProgressRefreshMs);
 }
 
-void WaitForFileShowingProgress(int fd, bool for_writing) {
+// Esc while an open waits ends the run as Esc at a prompt does: nothing
+// has been written (the export file opens first, the import file after it).
+[[noreturn]] void QuitWhileWaiting() {
+  ClearLowerScreen();
+  std::exit(1);
+}
+
+// "Waiting for NAME ..." on the progress row; Esc typed meanwhile quits,
+// every other key is dropped.
+void WaitForOtherEnd(int fd) {
+  g_waited = true;
+  Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
+  Console::ClearToLineEnd();
+  Console::WriteText(kWaitingFor);
+  if (g_opening != nullptr) Console::WriteText(g_opening->View());
+  Console::WriteText(kWaitingAfter);
+  while (Console::KeyWaiting()) {
+    int code = Console::ReadKeyCode();
+    if (code == KeyCode::kExtended) {
+      Console::ReadKeyCode();
+    } else if (code == KeyCode::kEsc) {
+      QuitWhileWaiting();
+    }
+  }
+  Terminal::WaitForFile(fd, false);
+}
+
+void WaitForFileShowingProgress(int fd, FileWait wait) {
+  if (wait == FileWait::kOtherEnd) {
+    WaitForOtherEnd(fd);
+    return;
+  }
   DrawProgress();
-  Terminal::WaitForFile(fd, for_writing);
+  Terminal::WaitForFile(fd, wait == FileWait::kWriting);
 }
 
 void OpenFiles() {
+  g_opening = &g_input_name;
   FileNamePath export_path = PathOf(g_input_name);
   int failure = g_export_file.Open(export_path.bytes);
   if (failure != 0) ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace);
+  g_opening = &g_output_name;
   FileNamePath import_path = PathOf(g_output_name);
   failure = g_append ? g_import_file.OpenAppend(import_path.bytes)
                      : g_import_file.Create(import_path.bytes);
   if (failure != 0) ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace);
+  g_opening = nullptr;
+  if (g_waited) ClearRows(ScreenLayout::kMessageRow, ScreenLayout::kMessageRow);
+}
+
+// Calls `put` with each line of the no-recipe notice ("NAME: no recipe
+// found ..."), cut at blanks to kNoticeWidth; nothing when recipes were found.
+template <typename Put>
+void ForEachNoticeLine(Put put) {
+  if (g_recipes > 0) return;
+  std::string_view reason = NoRecipeReason(ExportLook::MicroCookbook, g_export_file.FirstBytes());
+  BoundedText<kFileNameMax + 2 + 160> text;
+  text.Append(g_input_name.View());
+  text.Append(": ");
+  text.Append(reason);
+  std::string_view rest = text.View();
+  while (!rest.empty()) {
+    std::size_t cut = rest.size();
+    if (cut > kNoticeWidth) {
+      cut = rest.rfind(' ', kNoticeWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kNoticeWidth;
+    }
+    put(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+}
+
+// The notice on the screen from row kNoticeRow, in the terminal's own
+// colours; the cursor then on the row below it.
+void ShowNoRecipeNotice() {
+  int row = kNoticeRow;
+  ForEachNoticeLine([&row](std::string_view line) {
+    Console::MoveCursor(ScreenLayout::kFirstColumn, row++);
+    Console::WriteText(kIndent);
+    Console::WriteText(line);
+  });
+  if (row > kNoticeRow) Console::MoveCursor(ScreenLayout::kFirstColumn, row);
+}
+
+void WriteToStandardOutput(std::string_view text) {
+  Console::WriteTerminalText(STDOUT_FILENO, text);  // a failure has nowhere to be told
+}
+
+// The lines that tell the outcome, on the user's own screen after the
+// program's screen is gone, so that they stay in the scrollback: the
+// completion lines and the no-recipe notice, as the screen showed them.
+void WriteOutcomeLines() {
+  WriteToStandardOutput(kComplete);
+  WriteToStandardOutput("\n");
+  WriteToStandardOutput(kReadyBefore);
+  WriteToStandardOutput(g_output_name.View());
+  WriteToStandardOutput(kReadyAfter);
+  WriteToStandardOutput("\n");
+  ForEachNoticeLine([](std::string_view line) {
+    WriteToStandardOutput(kIndent);
+    WriteToStandardOutput(line);
+    WriteToStandardOutput("\n");
+  });
 }
 
 void ShowCompletion() {
@@ -197,10 +301,13 @@ void ShowCompletion() {
   Console::WriteText(kReadyAfter, true);
 }
 
-// Run first when a file operation fails: the report goes out at the cursor,
-// so it is moved to the start of the next row, where the report stands on a
-// line of its own instead of running on from the progress line.  The screen
-// itself stays as it was; a screen not drawn yet is not drawn at all.
+// Run first when a file operation fails: the last screen is drawn as it
+// stood and the terminal end stops, leaving the alternate screen, so the
+// report goes out on the user's own screen.  On a terminal without an
+// alternate screen the report goes out at the cursor, so it is moved to the
+// start of the next row first, where the report stands on a line of its own
+// instead of running on from the progress line.  A screen not drawn yet is
+// not drawn at all.
 void BeforeRunErrorReport() {
   DrawProgress();
   if (Console::CurrentScreen().touched && Console::CursorColumn() > ScreenLayout::kFirstColumn) {
@@ -259,6 +366,8 @@ int RunSievoOnConsole() {
   // once when a file keeps sievo waiting (a pipe whose other end is slow);
   // meanwhile it answers a resize, a stop and the ending signals.
   SetFileWaitHook(WaitForFileShowingProgress);
+  g_recipes = 0;
+  g_waited = false;
   OpenFiles();
   Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
   SetFileWaitHook(nullptr);
@@ -267,6 +376,7 @@ int RunSievoOnConsole() {
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();
+  ShowNoRecipeNotice();
   return 0;
 }
 
@@ -279,5 +389,8 @@ int RunSievo() {
   Terminal::Start("SIEVO");
   Terminal::SetQuitFromNotice(QuitFromSmallWindow);
   SetRunErrorCleanup(BeforeRunErrorReport);
-  return RunSievoOnConsole();
+  int exit_code = RunSievoOnConsole();
+  Terminal::Stop();
+  if (exit_code == 0) WriteOutcomeLines();
+  return exit_code;
 }

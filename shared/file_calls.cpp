@@ -1,18 +1,56 @@
 #include "shared/file_calls.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
 
-void (*g_file_wait_hook)(int fd, bool for_writing) = nullptr;
+void (*g_file_wait_hook)(int fd, FileWait wait) = nullptr;
 void (*g_write_watch)(int fd, char last_byte) = nullptr;
+
+// The first byte of a FIFO, read while its open waited for a writer, kept
+// for the first read of it (-1: none kept).
+int g_kept_fd = -1;
+char g_kept_byte = 0;
+
+bool IsFifo(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool PathIsFifo(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A FIFO opened for reading without waiting: its writer may not have come
+// yet, and a read would then give the end of the file.  Waits through the
+// hook until one has: a read that would wait (a writer, no bytes yet), a
+// byte (kept), or the end after a writer came and went (the hang-up).
+void WaitForWriter(int fd) {
+  for (;;) {
+    char byte;
+    ssize_t n = ::read(fd, &byte, 1);
+    if (n == 1) {
+      g_kept_fd = fd;
+      g_kept_byte = byte;
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;  // a writer is there (EAGAIN), or the reads fail themselves
+    pollfd end{fd, POLLIN, 0};
+    if (::poll(&end, 1, 0) > 0) return;  // a writer came and went: the end
+    g_file_wait_hook(fd, FileWait::kOtherEnd);
+  }
+}
 
 }  // namespace
 
-void SetFileWaitHook(void (*hook)(int fd, bool for_writing)) {
+void SetFileWaitHook(void (*hook)(int fd, FileWait wait)) {
   g_file_wait_hook = hook;
 }
 
@@ -21,24 +59,39 @@ void SetWriteWatch(void (*watch)(int fd, char last_byte)) {
 }
 
 int OpenRetrying(const char* path, int flags) {
+  const bool waiting_through_hook = g_file_wait_hook != nullptr;
+  if (waiting_through_hook) flags |= O_NONBLOCK;
   int fd;
-  do {
+  for (;;) {
     fd = ::open(path, flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0 && g_file_wait_hook != nullptr) {
-    int now = ::fcntl(fd, F_GETFL);
-    if (now >= 0) ::fcntl(fd, F_SETFL, now | O_NONBLOCK);
+    if (fd >= 0 || errno == EINTR) {
+      if (fd >= 0) break;
+      continue;
+    }
+    // A FIFO opened for writing without waiting fails until a reader comes.
+    if (!waiting_through_hook || errno != ENXIO || (flags & O_ACCMODE) != O_WRONLY ||
+        !PathIsFifo(path)) {
+      return -1;
+    }
+    g_file_wait_hook(-1, FileWait::kOtherEnd);
   }
+  if (fd == g_kept_fd) g_kept_fd = -1;  // a byte kept for a descriptor closed since
+  if (waiting_through_hook && (flags & O_ACCMODE) == O_RDONLY && IsFifo(fd)) WaitForWriter(fd);
   return fd;
 }
 
 long ReadRetrying(int fd, char* into, std::size_t size) {
+  if (fd == g_kept_fd && size > 0) {
+    g_kept_fd = -1;
+    into[0] = g_kept_byte;
+    return 1;
+  }
   for (;;) {
     ssize_t n = ::read(fd, into, size);
     if (n >= 0) return static_cast<long>(n);
     if (errno == EINTR) continue;
     if (errno != EAGAIN || g_file_wait_hook == nullptr) return -errno;
-    g_file_wait_hook(fd, false);
+    g_file_wait_hook(fd, FileWait::kReading);
   }
 }
 
@@ -57,7 +110,7 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     long n = WriteSome(fd, data, size);
     if (n == -EAGAIN && g_file_wait_hook != nullptr) {
-      g_file_wait_hook(fd, true);
+      g_file_wait_hook(fd, FileWait::kWriting);
       continue;
     }
     if (n < 0) {

@@ -7,16 +7,25 @@
 
 #include <cstddef>
 
+// What a file keeps the program waiting for.
+enum class FileWait {
+  kReading,   // the bytes of a pipe whose writer is slow
+  kWriting,   // room in a pipe whose reader is slow
+  kOtherEnd,  // a FIFO being opened: its other end (fd -1 while it opens for writing)
+};
+
 // With a hook set (nullptr: none), the files opened from then on are
-// non-blocking, and a read or a write (`for_writing`) of `fd` that would
-// wait (a pipe whose other end is slow) calls `hook` and tries again: the
-// hook waits a while, at most a moment, for `fd`, and answers meanwhile what
-// the program must answer.  For an interactive program, whose screen should
-// show what it has done so far and which should answer its keys and
-// signals while a file keeps it waiting.  (Waiting for readiness alone
-// would not do: a FIFO whose writer came before its reader never shows its
-// end to poll(2), only to read(2).)
-void SetFileWaitHook(void (*hook)(int fd, bool for_writing));
+// non-blocking, and a call that would wait (a pipe whose other end is slow)
+// calls `hook` and tries again: the hook waits a while, at most a moment,
+// for `fd` (-1: for nothing but time), and answers meanwhile what the
+// program must answer.  For an interactive program, whose screen should show
+// what it has done so far and which should answer its keys and signals
+// while a file keeps it waiting.  (Waiting for readiness alone would not
+// do: a FIFO whose writer came before its reader never shows its end to
+// poll(2), only to read(2).)  Opening a FIFO waits there for its other end:
+// for reading, until a writer has come (its first byte is kept for the
+// first read); for writing, until a reader has come.
+void SetFileWaitHook(void (*hook)(int fd, FileWait wait));
 
 // A watch told the last byte of every piece WriteAll writes (one watch,
 // nullptr: none): the run-time error report's, which must know whether a
@@ -25,7 +34,8 @@ void SetWriteWatch(void (*watch)(int fd, char last_byte));
 
 // open(2) with close-on-exec and mode 0666: the descriptor, or -1 with errno
 // set.  Opening a FIFO waits for its other end, as usual (O_NONBLOCK in
-// `flags` does not wait).
+// `flags` does not wait; with the file wait hook set it waits through the
+// hook).
 int OpenRetrying(const char* path, int flags);
 
 // One read(2) of up to `size` bytes: the bytes read (0 at the end of the

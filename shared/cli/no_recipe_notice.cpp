@@ -40,20 +40,22 @@ ExportLook LookOfExport(std::string_view first_bytes) {
   return ExportLook::Neither;
 }
 
-void WarnNoRecipeFound(const char* name, ExportLook own, std::string_view first_bytes) {
+std::string_view NoRecipeReason(ExportLook own, std::string_view first_bytes) {
   ExportLook look = LookOfExport(first_bytes);
   if (own == ExportLook::CcExport && look == ExportLook::MicroCookbook) {
-    ErrorReasons::WriteReason(name,
-                              "no recipe found; it looks like a Micro Cookbook export: try sievo");
-  } else if (own == ExportLook::MicroCookbook && look == ExportLook::CcExport) {
-    ErrorReasons::WriteReason(name, "no recipe found; it looks like a CC export: try skimo");
-  } else if (own == ExportLook::CcExport) {
-    ErrorReasons::WriteReason(name,
-                              "no recipe found (a CC export marks each recipe with a line such as "
-                              "'*****  Title  *****')");
-  } else {
-    ErrorReasons::WriteReason(name,
-                              "no recipe found (a Micro Cookbook export starts each recipe with a "
-                              "line that begins \"REC,\")");
+    return "no recipe found; it looks like a Micro Cookbook export: try sievo";
   }
+  if (own == ExportLook::MicroCookbook && look == ExportLook::CcExport) {
+    return "no recipe found; it looks like a CC export: try skimo";
+  }
+  if (own == ExportLook::CcExport) {
+    return "no recipe found (a CC export marks each recipe with a line such as "
+           "'*****  Title  *****')";
+  }
+  return "no recipe found (a Micro Cookbook export starts each recipe with a line that begins "
+         "\"REC,\")";
+}
+
+void WarnNoRecipeFound(const char* name, ExportLook own, std::string_view first_bytes) {
+  ErrorReasons::WriteReason(name, NoRecipeReason(own, first_bytes));
 }

@@ -24,6 +24,11 @@ enum class ExportLook {
 // its lines have the marks of; Neither when no line has any.
 ExportLook LookOfExport(std::string_view first_bytes);
 
+// The words after "PROGRAM: NAME: " of the warning: "no recipe found..."
+// for a program that reads `own` exports, about a file whose first bytes are
+// `first_bytes` (also for a screen that tells the same).
+std::string_view NoRecipeReason(ExportLook own, std::string_view first_bytes);
+
 // "PROGRAM: NAME: no recipe found..." on standard error, for a program that
 // reads `own` exports and found none in the file `name`, whose first bytes
 // are `first_bytes`.

@@ -1,6 +1,7 @@
 // The key codes that Console::ReadKeyCode gives.
 //
-// A plain key gives its character's code.  An extended key (an arrow, PgUp,
+// A plain key gives its character's code: ASCII, or the PC code page 437
+// code (128 to 255) of a character beyond ASCII.  An extended key (an arrow, PgUp,
 // Ins and so on) gives 0 first and its PC scan code on the next call, so a
 // scan code that happens to equal a letter ('H' is 72, Up) is never mixed up
 // with a typed letter.
@@ -30,6 +31,10 @@ constexpr int kCtrlRight = 116;
 // a non-ASCII character, a sequence not in the table): it is a key, so it
 // goes on from "press any key", but a field ignores it.
 constexpr int kUnmapped = 255;
+// A character typed that the PC character set lacks (or, from a terminal
+// that is not UTF-8, any character beyond ASCII): a key like kUnmapped, but
+// a field answers it with a tone.
+constexpr int kNoPcCharacter = 254;
 }  // namespace ScanCode
 
 #endif  // LADLE_SHARED_CONSOLE_KEY_CODES_HPP

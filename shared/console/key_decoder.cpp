@@ -1,6 +1,7 @@
 #include "shared/console/key_decoder.hpp"
 
 #include "shared/console/key_codes.hpp"
+#include "shared/console/terminal_text.hpp"
 
 namespace Console {
 namespace {
@@ -21,6 +22,44 @@ void AddUnmapped(DecodedKeys& keys) {
   AddExtended(keys, ScanCode::kUnmapped);
 }
 
+void AddNoPcCharacter(DecodedKeys& keys) {
+  AddExtended(keys, ScanCode::kNoPcCharacter);
+}
+
+// The first byte of a UTF-8 character: how many continuation bytes follow
+// (0: the byte starts no character).
+int ContinuationsAfter(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return 1;
+  if (byte >= 0xE0 && byte <= 0xEF) return 2;
+  if (byte >= 0xF0 && byte <= 0xF4) return 3;
+  return 0;
+}
+
+void StartCharacter(KeyDecoder& decoder, unsigned char byte, bool with_alt) {
+  decoder.state = KeyDecoder::kUtf8;
+  decoder.utf8_left = ContinuationsAfter(byte);
+  decoder.utf8_length = decoder.utf8_left + 1;
+  decoder.utf8_value = byte & (0x3Fu >> decoder.utf8_left);
+  decoder.utf8_with_alt = with_alt;
+}
+
+// A whole UTF-8 character: its PC code, or kNoPcCharacter for one the PC
+// set lacks and for an overlong form or a surrogate.
+void EndCharacter(KeyDecoder& decoder, DecodedKeys& keys) {
+  decoder.state = KeyDecoder::kGround;
+  if (decoder.utf8_with_alt) return;  // the Alt key was given at the ESC
+  const unsigned int value = decoder.utf8_value;
+  constexpr unsigned int kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = value >= kLeast[decoder.utf8_length] && value <= 0x10FFFF &&
+                     (value < 0xD800 || value > 0xDFFF);
+  int pc = valid ? PcCharacterOf(static_cast<char32_t>(value)) : -1;
+  if (pc < 0) {
+    AddNoPcCharacter(keys);
+  } else {
+    Add(keys, pc);
+  }
+}
+
 void StartSequence(KeyDecoder& decoder, KeyDecoder::State state) {
   decoder.state = state;
   decoder.mouse_bytes = 0;
@@ -32,16 +71,42 @@ void StartSequence(KeyDecoder& decoder, KeyDecoder::State state) {
 
 // A byte outside any sequence.
 void DecodeGround(KeyDecoder& decoder, unsigned char byte, DecodedKeys& keys) {
+  const bool after_cr = decoder.after_cr;
+  decoder.after_cr = byte == 13;
   if (byte == kEscByte) {
     decoder.state = KeyDecoder::kEscape;
   } else if (byte == 127 || byte == 8) {
     Add(keys, KeyCode::kBackspace);
+  } else if (byte == 10 && after_cr) {
+    // CR LF: one Return.
   } else if (byte == 13 || byte == 10) {
     Add(keys, KeyCode::kEnter);
+  } else if (byte >= 0x80 && decoder.input.utf8) {
+    if (ContinuationsAfter(byte) == 0) {
+      AddNoPcCharacter(keys);  // no character starts so
+    } else {
+      StartCharacter(decoder, byte, false);
+    }
   } else if (byte >= 0xC0) {
-    AddUnmapped(keys);  // a non-ASCII character: its continuation bytes are dropped
+    AddNoPcCharacter(keys);  // a character beyond ASCII: its continuation bytes are dropped
   } else if (byte != 0 && byte < 0x80) {
     Add(keys, byte);
+  }
+}
+
+// The rest of a key after an ESC that was taken alone: dropped whole.
+void DecodeLateRest(KeyDecoder& decoder, unsigned char byte, DecodedKeys& keys) {
+  if (decoder.state == KeyDecoder::kLateRest && byte == '[') {
+    decoder.state = KeyDecoder::kLateCsi;
+  } else if (decoder.state == KeyDecoder::kLateRest && byte == 'O') {
+    decoder.state = KeyDecoder::kLateSs3;
+  } else if (decoder.state != KeyDecoder::kLateRest && byte >= 0x20 && byte <= 0x3F) {
+    // parameters and intermediates of the rest
+  } else if (decoder.state != KeyDecoder::kLateRest && byte >= 0x40 && byte <= 0x7E) {
+    decoder.state = KeyDecoder::kGround;  // its final byte: the rest is gone
+  } else {
+    decoder.state = KeyDecoder::kGround;  // no rest of a key: a key of its own
+    DecodeGround(decoder, byte, keys);
   }
 }
 
@@ -162,12 +227,33 @@ void EndSequence(KeyDecoder& decoder, unsigned char final_byte, DecodedKeys& key
 
 }  // namespace
 
-void ResetKeyDecoder(KeyDecoder& decoder) {
+int EscapeWaitFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return kLoneEscapeMs;
+  int ms = 0;
+  int digits = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || ++digits > 5) return kLoneEscapeMs;
+    ms = ms * 10 + (*c - '0');
+  }
+  return ms <= kMaxEscapeMs ? ms : kLoneEscapeMs;
+}
+
+void ResetKeyDecoder(KeyDecoder& decoder, const KeyInput& input) {
   StartSequence(decoder, KeyDecoder::kGround);
+  decoder.after_cr = false;
+  decoder.utf8_left = 0;
+  decoder.utf8_length = 0;
+  decoder.utf8_value = 0;
+  decoder.utf8_with_alt = false;
+  decoder.input = input;
+  if (decoder.input.escape_ms < 0 || decoder.input.escape_ms > kMaxEscapeMs) {
+    decoder.input.escape_ms = kLoneEscapeMs;
+  }
 }
 
 DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
   DecodedKeys keys{};
+  if (decoder.state != KeyDecoder::kGround) decoder.after_cr = false;
   switch (decoder.state) {
     case KeyDecoder::kGround:
       DecodeGround(decoder, byte, keys);
@@ -182,7 +268,25 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
       } else {
         AddUnmapped(keys);  // Alt and a key: a key, never Esc and never typed
         decoder.state = KeyDecoder::kGround;
+        // Alt and a character beyond ASCII: its other bytes belong to it.
+        if (decoder.input.utf8 && ContinuationsAfter(byte) > 0) StartCharacter(decoder, byte, true);
       }
+      break;
+    case KeyDecoder::kUtf8:
+      if (byte >= 0x80 && byte <= 0xBF) {
+        decoder.utf8_value = (decoder.utf8_value << 6) | (byte & 0x3Fu);
+        if (--decoder.utf8_left == 0) EndCharacter(decoder, keys);
+      } else {
+        // Cut short: the character is no PC character, the byte a key of its own.
+        decoder.state = KeyDecoder::kGround;
+        if (!decoder.utf8_with_alt) AddNoPcCharacter(keys);
+        DecodeGround(decoder, byte, keys);
+      }
+      break;
+    case KeyDecoder::kLateRest:
+    case KeyDecoder::kLateCsi:
+    case KeyDecoder::kLateSs3:
+      DecodeLateRest(decoder, byte, keys);
       break;
     case KeyDecoder::kCsi:
     case KeyDecoder::kSs3:
@@ -228,22 +332,31 @@ int KeyWaitLimit(const KeyDecoder& decoder) {
     case KeyDecoder::kGround:
       return -1;
     case KeyDecoder::kEscape:
-      return kLoneEscapeMs;
+      return decoder.input.escape_ms;
+    case KeyDecoder::kLateRest:
+      return kLateRestMs;
     default:
-      return kUnfinishedSequenceMs;
+      return decoder.input.escape_ms > kUnfinishedSequenceMs ? decoder.input.escape_ms
+                                                             : kUnfinishedSequenceMs;
   }
 }
 
 DecodedKeys KeySilence(KeyDecoder& decoder, int silence_ms) {
   int limit = KeyWaitLimit(decoder);
   if (limit < 0 || silence_ms < limit) return DecodedKeys{};
-  return FinishKeyInput(decoder);
+  const bool lone_escape = decoder.state == KeyDecoder::kEscape;
+  DecodedKeys keys = FinishKeyInput(decoder);
+  // The rest of its key may still come from a slow link: it is not typed.
+  if (lone_escape) decoder.state = KeyDecoder::kLateRest;
+  return keys;
 }
 
 DecodedKeys FinishKeyInput(KeyDecoder& decoder) {
   DecodedKeys keys{};
   if (decoder.state == KeyDecoder::kEscape) Add(keys, KeyCode::kEsc);
+  if (decoder.state == KeyDecoder::kUtf8 && !decoder.utf8_with_alt) AddNoPcCharacter(keys);
   decoder.state = KeyDecoder::kGround;
+  decoder.after_cr = false;
   return keys;
 }
 

@@ -25,12 +25,14 @@
 // A stop from outside (SIGTSTP) from the signal to the redraw, all here:
 // Start blocks SIGTSTP (InstallSignals), so the stop waits pending.  Every
 // wait (WaitStep) and every refresh (Show) looks for it (TakeStop): the
-// modes go back (RestoreNow, kForAStop), SIGTSTP is let through with its
+// modes and the user's screen go back (RestoreNow, kForAStop), SIGTSTP is
+// let through with its
 // default action and stops the process.  Continued, TakeStop blocks it
 // again, enters raw mode again and sets `redraw`; a SIGCONT that comes
 // while the program does not wait (OnContinueSignal) does the same.  The
 // next refresh (ShowFitted) sees `redraw`, forgets the picture and draws
-// the whole screen anew; a wait that sees it (TakeSignals) refreshes at once.
+// the whole screen anew, entering the alternate screen again; a wait that
+// sees it (TakeSignals) refreshes at once.  Ctrl-L typed sets `redraw` too.
 
 #include "shared/console/terminal.hpp"
 
@@ -43,6 +45,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "shared/console/console.hpp"
 #include "shared/console/key_decoder.hpp"
@@ -71,6 +74,16 @@ constexpr int kStopCheckMs = 50;
 // The restore from a signal handler waits at most this long for a terminal
 // that takes no output.
 constexpr int kHurriedWriteMs = 200;
+// The terminal's alternate screen (xterm's private mode 1049: the cursor
+// kept, the alternate screen blank; leaving it gives back the user's screen
+// and cursor).  Every frame that draws the whole screen while the user's
+// screen shows enters it first.
+constexpr std::string_view kEnterAlternate = "\x1B[?1049h";
+constexpr std::string_view kLeaveAlternate = "\x1B[?1049l";
+// The keys the terminal end answers itself, at every screen: Ctrl-L draws
+// the whole screen again, Ctrl-Z stops the program (as SIGTSTP does).
+constexpr int kRedrawKey = 12;
+constexpr int kSuspendKey = 26;
 // Standard input is read this many bytes at a time.
 constexpr int kReadChunk = 256;
 static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
@@ -103,6 +116,8 @@ struct State {
   Console::KeyQueue keys;       // keys decoded and not taken yet
   bool input_ended = false;     // standard input ended or failed; its keys are queued
   long long last_byte_ms = 0;   // when the read that brought the last byte was
+  Console::KeyInput key_input;  // the escape wait (ESCDELAY) and UTF-8 keys, set at Start
+  bool break_check = true;      // mirrors the console's break checking
 
   // --- raw mode (handlers)
   termios saved_modes;                    // the terminal's modes before Start
@@ -111,14 +126,13 @@ struct State {
   volatile sig_atomic_t raw = 0;          // the terminal is in raw mode now
   char leaving_move[sizeof(Console::LeavingMove::bytes)];  // the last frame's leaving move
   volatile sig_atomic_t leaving_move_length = 0;
+  volatile sig_atomic_t alternate = 0;  // the terminal shows its alternate screen
 
   // --- signals (handlers)
   struct sigaction old_actions[NSIG];        // what Start found, put back at Stop
   bool stop_was_blocked = false;             // SIGTSTP was blocked before Start
   volatile sig_atomic_t waiting = 0;         // inside a wait: signals are only noted
-  volatile sig_atomic_t break_check = 1;     // mirrors the console's break checking
   volatile sig_atomic_t pending_signal = 0;  // an ending signal noted during a wait
-  volatile sig_atomic_t break_key = 0;       // SIGINT with break checking off
   volatile sig_atomic_t resized = 0;         // SIGWINCH came
   volatile sig_atomic_t redraw = 0;          // continued after a stop: draw everything
 };
@@ -213,6 +227,15 @@ void WriteWithin(const char* data, std::size_t size, int limit_ms) {
   errno = saved_errno;
 }
 
+// The user's own screen back, when the program's screen was drawn on the
+// alternate screen, waiting for the terminal at most `limit_ms`.  Safe in a
+// signal handler.
+void LeaveAlternateScreen(int limit_ms) {
+  if (!g_state.alternate) return;
+  WriteWithin(kLeaveAlternate.data(), kLeaveAlternate.size(), limit_ms);
+  g_state.alternate = 0;
+}
+
 // Milliseconds left on the way out (at least 0).
 int WayOutLeft() {
   long long left = g_state.way_out_until - Now();
@@ -226,8 +249,10 @@ int WayOutLeft() {
 // signal handler (a stop, an ending signal, a crash: RestoreNow), where only
 // what is safe in a handler is done: one fixed write and the saved modes.
 // That fixed write is the order every frame leaves (render.hpp) followed by
-// the leaving move of the last frame sent, so the shell's next line stands
-// below the screen whatever ended the program.
+// the leaving move of the last frame sent and the way off the alternate
+// screen, so the user's screen comes back (and, on a terminal without an
+// alternate screen, the shell's next line stands below the screen) whatever
+// ended the program.
 // ===========================================================================
 
 // Puts the terminal on standard input into raw mode (no echo, no line
@@ -288,6 +313,7 @@ void RestoreNow(Restore restore) {
               kHurriedWriteMs);
   WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
               kHurriedWriteMs);
+  LeaveAlternateScreen(kHurriedWriteMs);
   if (g_state.raw) ::tcsetattr(kInputFd, TCSANOW, &g_state.saved_modes);
   if (restore == Restore::kForTheEnd) DiscardUnreadInput();
   g_state.raw = 0;
@@ -443,8 +469,10 @@ void RemoveSignals() {
 // the terminal end takes it: in every wait (WaitStep) within kStopCheckMs,
 // and at every refresh (Show).  No stop signal is ever made anew, so no
 // SIGCONT is ever lost: a SIGCONT that comes before the stop is taken drops
-// it, as the system drops a pending stop at a continue.  Ctrl-Z typed stays
-// a key (raw mode sends no signal).
+// it, as the system drops a pending stop at a continue.  Ctrl-Z typed on
+// the terminal (raw mode sends no signal) sends the stop signal to the
+// program's process group, as the terminal's own suspend key would, and
+// takes it at once (Keys, SuspendKey).
 // ===========================================================================
 
 // True when a stop from outside waits, blocked.
@@ -518,13 +546,15 @@ Console::KeyQueue& Keys() {
 
 // Forgets every key and every byte of a sequence begun.
 void ResetKeys() {
-  Console::ResetKeyDecoder(g_state.decoder);
+  Console::ResetKeyDecoder(g_state.decoder, g_state.key_input);
   Console::ClearKeys(g_state.keys);
   g_state.input_ended = false;
 }
 
+void Queue(const Console::DecodedKeys& keys);
+
 void EndInput() {
-  Console::PushKeys(g_state.keys, Console::FinishKeyInput(g_state.decoder));
+  Queue(Console::FinishKeyInput(g_state.decoder));
   g_state.input_ended = true;
 }
 
@@ -538,14 +568,38 @@ bool BytesWaiting() {
   return Select(kInputFd, false, 0, nullptr) > 0;
 }
 
+// Ctrl-Z typed on the terminal: the program's job stops as the terminal's
+// own suspend key would stop it (the stop signal to its process group,
+// taken at once).  From a pipe it stays a key.
+bool SuspendKey() {
+  if (!g_state.modes_known) return false;
+  ::kill(0, SIGTSTP);
+  TakeStop();
+  return true;
+}
+
+// Queues decoded keys, answering Ctrl-L and Ctrl-Z here.
+void Queue(const Console::DecodedKeys& keys) {
+  for (int i = 0; i < keys.count; ++i) {
+    int code = keys.codes[i];
+    if (code == KeyCode::kExtended && i + 1 < keys.count) {
+      Console::PushKey(g_state.keys, code);
+      Console::PushKey(g_state.keys, keys.codes[++i]);
+    } else if (code == kRedrawKey) {
+      g_state.redraw = 1;
+    } else if (code != kSuspendKey || !SuspendKey()) {
+      Console::PushKey(g_state.keys, code);
+    }
+  }
+}
+
 // Reads what standard input has (it is known to be ready) into the queue.
 void ReadReady() {
   char bytes[kReadChunk];
   long n = ReadRetrying(kInputFd, bytes, sizeof bytes);
   if (n > 0) {
     for (long i = 0; i < n; ++i) {
-      Console::PushKeys(g_state.keys, Console::FeedKeyByte(g_state.decoder,
-                                                           static_cast<unsigned char>(bytes[i])));
+      Queue(Console::FeedKeyByte(g_state.decoder, static_cast<unsigned char>(bytes[i])));
     }
     g_state.last_byte_ms = Now();
   } else if (n == 0 || n != -EAGAIN) {
@@ -564,8 +618,7 @@ int FinishTimedOutKey() {
     long long silence = Now() - g_state.last_byte_ms;
     if (silence < limit) return limit - static_cast<int>(silence);
     if (g_state.input_ended || !HasRoom() || !BytesWaiting()) {
-      Console::PushKeys(g_state.keys,
-                        Console::KeySilence(g_state.decoder, static_cast<int>(silence)));
+      Queue(Console::KeySilence(g_state.decoder, static_cast<int>(silence)));
       return -1;
     }
     ReadReady();
@@ -609,6 +662,18 @@ void TerminalSize(int& columns, int& rows) {
   rows = known ? size.ws_row : 0;
 }
 
+// The frame about to go out is whole-screen: it enters the alternate screen
+// first (the user's screen stays as it was beneath).
+void EnterAlternateScreen() {
+  Console::Frame& frame = g_state.frame;
+  const std::size_t n = kEnterAlternate.size();
+  if (frame.length + n > sizeof frame.bytes) return;  // a frame is far smaller
+  std::memmove(frame.bytes + n, frame.bytes, frame.length);
+  std::memcpy(frame.bytes, kEnterAlternate.data(), n);
+  frame.length += n;
+  g_state.alternate = 1;
+}
+
 // How a frame is drawn: the small-window notice while the program runs, the
 // top left part of the screen for the last frame.
 enum class Fit { kNoticeWhenSmall, kClip };
@@ -634,6 +699,7 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
     }
     Console::RenderFrame(screen, view, g_state.bell, g_state.picture, g_state.frame);
     g_state.bell = false;
+    if (g_state.picture.valid && !g_state.alternate) EnterAlternateScreen();
     // Keys typed for a screen the user no longer sees are dropped.
     if (ShowingNotice() && !notice_before) Console::ClearKeys(Keys());
     if (g_state.frame.length == 0) return;
@@ -706,9 +772,10 @@ void EndByBreakKey(int exit_code) {
   EndProgram(ByExitCode(exit_code), EndingFrom::kProgram);
 }
 
-// How an ending signal ends the program.
+// How an ending signal ends the program: by that signal (SIGINT too; in
+// raw mode it never comes from the Ctrl-C key, which reads as a key).
 Ending EndingOf(int sig) {
-  return sig == SIGINT ? ByExitCode(Console::kBreakExitCode) : BySignal(sig);
+  return BySignal(sig);
 }
 
 // Inside a wait the signal is only noted and the wait ends the program by
@@ -717,8 +784,6 @@ void OnEndSignal(int sig) {
   int saved_errno = errno;
   if (sig == SIGWINCH) {
     g_state.resized = 1;
-  } else if (sig == SIGINT && !g_state.break_check) {
-    g_state.break_key = 1;
   } else if (g_state.waiting) {
     g_state.pending_signal = sig;
   } else {
@@ -746,10 +811,6 @@ void TakeSignals() {
     g_state.resized = 0;
     Show(Console::CurrentScreen());
   }
-  if (g_state.break_key) {
-    g_state.break_key = 0;
-    Console::PushKey(Keys(), KeyCode::kCtrlC);
-  }
   ActOnEndingSignal();
 }
 
@@ -764,7 +825,7 @@ WaitResult WaitFor(int timeout_ms, int fd, bool for_writing) {
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_state.resized && !g_state.redraw && !g_state.break_key && !g_state.pending_signal) {
+  if (!g_state.resized && !g_state.redraw && !g_state.pending_signal) {
     int error = 0;
     int n = WaitStep(fd, for_writing, timeout_ms, WaitMask(old), error);
     if (n > 0) {
@@ -866,6 +927,8 @@ void Start(std::string_view program_name) {
     g_state.program_name[g_state.program_name_length++] = c;
   }
   g_state.glyphs = Console::TerminalGlyphSet();
+  g_state.key_input.escape_ms = Console::EscapeWaitFrom(std::getenv("ESCDELAY"));
+  g_state.key_input.utf8 = g_state.glyphs == Console::GlyphSet::kUtf8;
   TakeRedraw();
   ResetKeys();
   g_state.bell = false;
@@ -884,9 +947,9 @@ void Start(std::string_view program_name) {
 }
 
 void WaitForFile(int fd, bool for_writing) {
-  if (!g_state.started || fd < 0 || fd >= FD_SETSIZE) return;
+  if (!g_state.started || fd >= FD_SETSIZE) return;
   Console::Refresh();
-  WaitFor(-1, fd, for_writing);
+  WaitFor(-1, fd < 0 ? kNoFile : fd, for_writing);
 }
 
 void SetQuitFromNotice(void (*quit)()) {
@@ -899,6 +962,7 @@ void Stop() {
   ShowFitted(Console::CurrentScreen(), Fit::kClip);
   WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
               WayOutLeft());
+  LeaveAlternateScreen(WayOutLeft());
   g_state.started = false;
   Console::DropEnd();
   LeaveRawMode(WayOutLeft());

@@ -12,13 +12,13 @@
 // report (Start registers Stop with SetRunErrorCleanup), every signal whose
 // default action ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE when
 // the screen's output closed, SIGALRM, SIGUSR1, SIGXCPU ..., the real-time
-// signals) and crashes.  Those signals then end the program by that signal;
-// SIGINT, with break checking on, ends it with exit code 255 and, with break
-// checking off, reads as key code 3 (Ctrl-C itself arrives as byte 3 in raw
-// mode and reads the same way).  Ctrl-C and these signals all leave by one
-// path (EndProgram in terminal.cpp): the last screen is drawn when the
-// program is waiting for a key or a pause, and the modes are restored.
-// SIGXFSZ is not among them (it is ignored).
+// signals, and SIGINT from another process) and crashes.  Those signals then
+// end the program by that signal.  The Ctrl-C key sends no signal in raw
+// mode: it arrives as byte 3, which with break checking on ends the program
+// with exit code 255 and with break checking off is key code 3.  Ctrl-C and
+// these signals all leave by one path (EndProgram in terminal.cpp): the last
+// screen is drawn when the program is waiting for a key or a pause, and the
+// modes are restored.  SIGXFSZ is not among them (it is ignored).
 //
 // SIGTSTP from outside (kill -TSTP, a job-control shell) gives the terminal
 // its modes back and stops the program; when it is continued, raw mode again
@@ -27,7 +27,9 @@
 // takes no output, a file of WaitForFile) within kStopCheckMs, and at every
 // refresh.  A SIGCONT that comes before the stop is taken drops it, as the
 // system drops a stop at a continue: a continue is never lost.  Ctrl-Z typed
-// stays a key.
+// on the terminal stops the program's job the same way, as the terminal's
+// own suspend key would (from a pipe it stays a key); Ctrl-L typed draws the
+// whole screen anew.  Neither ever reaches the program as a key.
 //
 // The screen's bytes go out through a description of the terminal that
 // never blocks (terminal.cpp, "Output"): while the terminal takes no output
@@ -37,26 +39,30 @@
 // modes back regardless.  On every way out the input the program did not
 // read is discarded: no key typed into the program reaches the shell.
 //
-// On every way out the cursor is left at column 1 of the row below the last
-// row that shows text (render.hpp, RenderLeavingMove), so the shell's next
-// line stands below the screen.
+// The screen is drawn on the terminal's alternate screen (ESC [ ? 1049 h,
+// entered with the first frame), so the user's own screen and cursor come
+// back as they were on every way out and at a stop (ESC [ ? 1049 l), and
+// what the program writes after Stop stands on the user's screen, in its
+// scrollback.  Before the alternate screen is left the cursor is put at
+// column 1 of the row below the last row that shows text (render.hpp,
+// RenderLeavingMove), so that on a terminal without an alternate screen the
+// shell's next line stands below the screen.  Glyphs go out in UTF-8 or,
+// when the locale's character set is not UTF-8, as ASCII stand-ins
+// (terminal_text.hpp); keys beyond ASCII are read in UTF-8 in the first
+// case (key_decoder.hpp).
 //
-// The screen is drawn into the terminal's normal screen (no alternate
-// screen), so the last screen stays visible after the program.  Glyphs go out
-// in UTF-8 or, when the locale's character set is not UTF-8, as ASCII
-// stand-ins (terminal_text.hpp).  A terminal of 80x24 shows rows 2 to 25
-// of the screen (row 1 is left blank by the programs).  While the terminal
-// is smaller than that it shows a notice instead, "NAME needs a window of
-// at least 80x24 (this one is 60x20). Enlarge it, or press Esc to quit.",
-// wrapped to the window; Esc typed meanwhile ends the program (the hook of
-// SetQuitFromNotice, else exit code 1) and every other key is dropped, so
-// nothing typed blind is acted on once the window is large enough again.
-// The last frame, on the way out, shows the top left part of the screen
-// instead.  The size is checked at every refresh, and a resize redraws
-// everything.  Only cells that changed are sent, all in one write per
-// refresh; nothing at all is sent before the program first writes, clears
-// or moves the cursor.  The frames and their escape sequences are rendered
-// by render.hpp.
+// An ESC waits for the rest of its sequence as many milliseconds as the
+// environment variable ESCDELAY gives (read once, at Start: 1 to 5 digits,
+// at most 10000; anything else, or none, is 100), as in curses programs.  A terminal of 80x24 shows
+// rows 2 to 25 of the screen (row 1 is left blank by the programs).  While the terminal is smaller
+// than that it shows a notice instead, "NAME needs a window of at least 80x24 (this one is 60x20).
+// Enlarge it, or press Esc to quit.", wrapped to the window; Esc typed meanwhile ends the program
+// (the hook of SetQuitFromNotice, else exit code 1) and every other key is dropped, so nothing
+// typed blind is acted on once the window is large enough again. The last frame, on the way out,
+// shows the top left part of the screen instead.  The size is checked at every refresh, and a
+// resize redraws everything.  Only cells that changed are sent, all in one write per refresh;
+// nothing at all is sent before the program first writes, clears or moves the cursor.  The frames
+// and their escape sequences are rendered by render.hpp.
 //
 // When standard input is not a terminal, keys are read from it as bytes with
 // the same decoding (a script can drive the program), and once it has ended
@@ -78,11 +84,10 @@ void Start(std::string_view program_name);
 // Harmless when not started.
 void Stop();
 // Draws the screen, then waits a moment (kStopCheckMs at most) or until `fd`
-// can be read (or, `for_writing`, written), acting meanwhile on what comes
-// as a key wait does: a resize redraws, a stop from outside stops, an ending
-// signal ends the program.  For a program whose files may keep it waiting
-// (a pipe), called again as long as they do.  Returns at once when not
-// started.
+// can be read (or, `for_writing`, written; -1: for the moment alone),
+// acting meanwhile on what comes as a key wait does: a resize redraws, a
+// stop from outside stops, an ending signal ends the program.  For a program whose files may keep
+// it waiting (a pipe), called again as long as they do.  Returns at once when not started.
 void WaitForFile(int fd, bool for_writing);
 // What Esc typed at the small-window notice does: `quit` is called (it may
 // put the screen in order and end the program itself); when it returns, or

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -116,9 +118,39 @@ locale_t UserLocale() {
   return kUser;
 }
 
+// The locale the environment names for the character set: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty (nullptr: none).
+const char* NamedLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+// True when a locale name such as "en_GB.UTF-8" or "de_DE.utf8@euro" names
+// UTF-8 as its character set.
+bool NamesUtf8(const char* name) {
+  if (name == nullptr) return false;
+  const char* dot = std::strchr(name, '.');
+  if (dot == nullptr) return false;
+  char codeset[16];
+  std::size_t length = 0;
+  for (const char* c = dot + 1; *c != '\0' && *c != '@'; ++c) {
+    if (length + 1 >= sizeof codeset) return false;
+    codeset[length++] = *c;
+  }
+  codeset[length] = '\0';
+  return IsUtf8Codeset(codeset);
+}
+
+// A locale that is not installed cannot be set; its name still tells what
+// the user's terminal speaks.
 GlyphSet AskTheLocale() {
   locale_t user = UserLocale();
-  if (user == static_cast<locale_t>(0)) return GlyphSet::kAscii;
+  if (user == static_cast<locale_t>(0)) {
+    return NamesUtf8(NamedLocale()) ? GlyphSet::kUtf8 : GlyphSet::kAscii;
+  }
   return IsUtf8Codeset(::nl_langinfo_l(CODESET, user)) ? GlyphSet::kUtf8 : GlyphSet::kAscii;
 }
 
@@ -135,6 +167,14 @@ int AppendGlyphIn(GlyphSet set, unsigned char byte, char* out) {
   if (set == GlyphSet::kUtf8) return AppendCp437Utf8(byte, out);
   out[0] = AsciiStandIn(byte);
   return 1;
+}
+
+int PcCharacterOf(char32_t code_point) {
+  if (code_point < 0x80) return -1;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (kGlyphs[byte] == code_point) return byte;
+  }
+  return -1;
 }
 
 bool IsUtf8Codeset(const char* codeset) {

@@ -12,8 +12,11 @@
 // LC_CTYPE from the environment, never the program's own locale): a UTF-8
 // character set gets the glyphs in UTF-8, any other (LANG=C, an ISO 8859
 // locale) a close printable ASCII stand-in for each ('?' where there is
-// none), so it never sees a byte above 0x7E.  Nothing else the programs do
-// (letter case, numbers, the import file) ever depends on the locale.
+// none), so it never sees a byte above 0x7E.  A locale that is not
+// installed cannot be set: then the name LC_ALL, LC_CTYPE or LANG gives
+// (the first set) decides, UTF-8 when its character set part says so
+// ("en_GB.UTF-8").  Nothing else the programs do (letter case, numbers, the
+// import file) ever depends on the locale.
 #ifndef LADLE_SHARED_CONSOLE_TERMINAL_TEXT_HPP
 #define LADLE_SHARED_CONSOLE_TERMINAL_TEXT_HPP
 
@@ -32,6 +35,10 @@ enum class GlyphSet { kUtf8, kAscii };
 // returns its length.  In kAscii: printable ASCII itself, else a look-alike
 // ('e' for e acute, '+' for a box corner) or '?'.
 int AppendGlyphIn(GlyphSet set, unsigned char byte, char* out);
+
+// The PC code (128 to 255) of the character `code_point` beyond ASCII, or
+// -1 when the PC character set lacks it.
+int PcCharacterOf(char32_t code_point);
 
 // The glyph set of the user's terminal; asks the locale on the first call.
 GlyphSet TerminalGlyphSet();

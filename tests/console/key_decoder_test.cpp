@@ -12,9 +12,9 @@ namespace {
 using Codes = std::vector<int>;
 
 // Feeds `bytes` at once, then ends the input.
-Codes Decode(const std::string& bytes) {
+Codes Decode(const std::string& bytes, const Console::KeyInput& input = Console::KeyInput()) {
   Console::KeyDecoder decoder;
-  Console::ResetKeyDecoder(decoder);
+  Console::ResetKeyDecoder(decoder, input);
   Codes codes;
   auto take = [&codes](const Console::DecodedKeys& keys) {
     for (int i = 0; i < keys.count; ++i) codes.push_back(keys.codes[i]);
@@ -36,6 +36,7 @@ Codes Repeated(const Codes& keys, int times) {
 }
 
 const Codes kUnmapped = Extended(ScanCode::kUnmapped);
+const Codes kNoPc = Extended(ScanCode::kNoPcCharacter);
 
 Codes Then(Codes first, const Codes& second) {
   first.insert(first.end(), second.begin(), second.end());
@@ -52,14 +53,15 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyCodes) {
   const Case cases[] = {
       {"plain letters", "aZ}~", {'a', 'Z', '}', '~'}},
       {"Backspace as DEL and as BS", "\x7F\b", {8, 8}},
-      {"Enter as CR and as LF", "\r\n", {13, 13}},
+      {"Enter as CR and as LF, CR LF one Return", "\r\n\n\r\r", {13, 13, 13, 13}},
+      {"an LF after a CR with a key between is an Enter of its own", "\ra\n", {13, 'a', 13}},
       {"control codes keep their code", std::string("\x03\x09\x1A", 3), {3, 9, 26}},
       {"NUL is dropped, it would read as an extended key", std::string("a\0b", 3), {'a', 'b'}},
-      {"a non-ASCII character is one key that types nothing",
+      {"from a terminal that is not UTF-8, a non-ASCII character is one key the PC set lacks",
        "a\xC3\xA9"
        "b\xE2\x82\xAC",
-       Then(Then({'a'}, kUnmapped), Then({'b'}, kUnmapped))},
-      {"a Latin-1 letter is one key too", "\xE9x", Then(kUnmapped, {'x'})},
+       Then(Then({'a'}, kNoPc), Then({'b'}, kNoPc))},
+      {"a Latin-1 letter is one key too", "\xE9x", Then(kNoPc, {'x'})},
       {"CSI arrows", "\x1B[A\x1B[B\x1B[C\x1B[D", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"SS3 arrows", "\x1BOA\x1BOB\x1BOC\x1BOD", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"an explicit no-modifier", "\x1B[1;1D", Extended(75)},
@@ -99,6 +101,27 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.codes) << c.what;
 }
 
+TEST(KeyDecoder, UtfEightCharactersGiveTheirPcCodes) {
+  const Console::KeyInput utf8{Console::kLoneEscapeMs, true};
+  const Case cases[] = {
+      {"letters of the PC set", "\xC3\xA9\xC3\xBC\xC3\xB1\xC3\x87", {130, 129, 164, 128}},
+      {"signs of the PC set", "\xC2\xA3\xC2\xBD\xE2\x96\x91\xCE\xB1", {156, 171, 176, 224}},
+      {"the no-break space", "\xC2\xA0", {255}},
+      {"a character the PC set lacks", "\xE2\x82\xAC\xF0\x9F\x98\x80x",
+       Then(Then(kNoPc, kNoPc), {'x'})},
+      {"a picture the PC shows for a control code is no typed control code",
+       "\xE2\x98\xBA\xE2\x8C\x82", Then(kNoPc, kNoPc)},
+      {"a stray continuation byte", "\xA9x", Then(kNoPc, {'x'})},
+      {"a character cut short, the next byte a key of its own", "\xC3x\xE2\x82\r",
+       Then(Then(kNoPc, {'x'}), Then(kNoPc, {13}))},
+      {"overlong forms and surrogates (C0 starts nothing, its AF stands alone)",
+       "\xC0\xAF\xE0\x80\xAF\xED\xA0\x80", Repeated(kNoPc, 4)},
+      {"a character cut by the end of the input", "a\xE2\x82", Then({'a'}, kNoPc)},
+      {"Alt and a character beyond ASCII is one key", "\x1B\xC3\xA9x", Then(kUnmapped, {'x'})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes, utf8), c.codes) << c.what;
+}
+
 TEST(KeyDecoder, LoneEscapeWaitsForAHundredMillisecondsOfSilence) {
   Console::KeyDecoder decoder;
   Console::ResetKeyDecoder(decoder);
@@ -109,7 +132,73 @@ TEST(KeyDecoder, LoneEscapeWaitsForAHundredMillisecondsOfSilence) {
   Console::DecodedKeys keys = Console::KeySilence(decoder, 100);
   ASSERT_EQ(keys.count, 1);
   EXPECT_EQ(keys.codes[0], 27);
+  // The rest of its key may still come for a second after the ESC.
+  EXPECT_EQ(Console::KeyWaitLimit(decoder), Console::kLateRestMs);
+  EXPECT_EQ(Console::KeySilence(decoder, Console::kLateRestMs).count, 0);
   EXPECT_EQ(Console::KeyWaitLimit(decoder), -1);
+}
+
+TEST(KeyDecoder, EscapeWaitIsSetAndEveryLongerWaitFollowsIt) {
+  Console::KeyDecoder decoder;
+  Console::ResetKeyDecoder(decoder, Console::KeyInput{300, false});
+  Console::FeedKeyByte(decoder, 27);
+  EXPECT_EQ(Console::KeyWaitLimit(decoder), 300);
+  EXPECT_EQ(Console::KeySilence(decoder, 150).count, 0);
+  Console::FeedKeyByte(decoder, '[');
+  Console::DecodedKeys keys = Console::FeedKeyByte(decoder, 'A');
+  ASSERT_EQ(keys.count, 2);
+  EXPECT_EQ(keys.codes[1], ScanCode::kUp);
+  // An unfinished sequence waits at least as long as a lone ESC.
+  Console::ResetKeyDecoder(decoder, Console::KeyInput{800, false});
+  Console::FeedKeyByte(decoder, 27);
+  Console::FeedKeyByte(decoder, '[');
+  EXPECT_EQ(Console::KeyWaitLimit(decoder), 800);
+}
+
+TEST(KeyDecoder, RestOfAKeyAfterAnEscTakenAloneIsNeverTyped) {
+  struct Late {
+    const char* what;
+    std::string after;  // the bytes that come after the ESC was taken
+    int silence_ms;     // silence after the ESC before they come
+    Codes codes;        // what they give
+  };
+  const Late cases[] = {
+      {"a CSI arrow's rest", "[Ax", 150, {'x'}},
+      {"a CSI key with parameters", "[1;5Dx", 400, {'x'}},
+      {"an SS3 arrow's rest", "OBx", 150, {'x'}},
+      {"a letter is typed", "qx", 150, {'q', 'x'}},
+      {"a control code cuts the rest short and counts", "[1\r", 150, {13}},
+      {"after a second, the bytes are typed", "[A", 1000, {'[', 'A'}},
+  };
+  for (const Late& c : cases) {
+    Console::KeyDecoder decoder;
+    Console::ResetKeyDecoder(decoder);
+    Console::FeedKeyByte(decoder, 27);
+    Console::DecodedKeys esc = Console::KeySilence(decoder, Console::kLoneEscapeMs);
+    ASSERT_EQ(esc.count, 1) << c.what;
+    EXPECT_EQ(esc.codes[0], KeyCode::kEsc) << c.what;
+    Console::KeySilence(decoder, c.silence_ms);
+    Codes codes;
+    for (char byte : c.after) {
+      Console::DecodedKeys keys = Console::FeedKeyByte(decoder, static_cast<unsigned char>(byte));
+      for (int i = 0; i < keys.count; ++i) codes.push_back(keys.codes[i]);
+    }
+    EXPECT_EQ(codes, c.codes) << c.what;
+  }
+}
+
+TEST(KeyDecoder, EscapeWaitFromEscDelayTakesOnlyDigitsWithinItsBound) {
+  struct Setting {
+    const char* value;
+    int escape_ms;
+  };
+  const Setting settings[] = {
+      {nullptr, 100}, {"", 100},       {"300", 300}, {"0", 0},     {"00250", 250}, {"10000", 10000},
+      {"10001", 100}, {"123456", 100}, {"-5", 100},  {"3e2", 100}, {" 300", 100},  {"300ms", 100},
+  };
+  for (const Setting& s : settings) {
+    EXPECT_EQ(Console::EscapeWaitFrom(s.value), s.escape_ms) << (s.value ? s.value : "unset");
+  }
 }
 
 TEST(KeyDecoder, SlowSequenceStillDecodesAndStaleOneIsDropped) {

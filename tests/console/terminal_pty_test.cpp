@@ -32,8 +32,7 @@ TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
   EXPECT_EQ(screen.Cell(1, 6).background, -1);  // ...and "ready" in the terminal's own colours
   EXPECT_EQ(screen.Cell(1, 6).foreground, -1);
   EXPECT_EQ(screen.RowText(24).substr(69, 6), "corner");
-  EXPECT_EQ(screen.CursorColumn(), 6);
-  EXPECT_EQ(screen.CursorRow(), 6);
+  EXPECT_TRUE(session.WaitForCursor(6, 6)) << "the frame's last move, maybe in a later piece";
 
   // Keys arrive one by one without Enter and without echo.
   session.Send("x");
@@ -54,19 +53,32 @@ TEST(TerminalEnd, DrawsAnsiReadsRawKeysAndRestoresTheModesAtExit) {
   ExpectTerminalModesRestored(session);
 }
 
-TEST(TerminalEnd, LastScreenStaysAndTheShellGoesOnBelowItsLastRowOfText) {
-  // The demo leaves its cursor on row 11, above "corner" on row 24: the
-  // cursor goes below the text.
+TEST(TerminalEnd, LastScreenIsDrawnOnTheAlternateScreenAndTheUsersScreenComesBack) {
+  // The user's screen before the program: a line and the cursor below it.
   PtySession session;
-  ASSERT_TRUE(session.Start(kDemo, {}, "/tmp"));
+  ASSERT_TRUE(session.StartShell("echo before; '" + kDemo + "'", "/tmp"));
   ASSERT_TRUE(session.WaitForText("ready"));
+  EXPECT_TRUE(session.Screen().OnAlternateScreen());
+  EXPECT_FALSE(session.Screen().Contains("before"));
   session.Send("q");
   EXPECT_EQ(session.WaitForExit(), 0);
+  // The last screen was drawn whole before the alternate screen was left,
+  // and the cursor left below its text ("corner" on row 24: the demo's own
+  // cursor stands on row 11), for a terminal that has no alternate screen.
+  const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+  EXPECT_EQ(last.TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
+  EXPECT_EQ(last.RowText(24).substr(69, 6), "corner");
+  EXPECT_EQ(last.CursorColumn(), 1);
+  EXPECT_EQ(last.CursorRow(), 25);
+  // The user's screen is back as it was, the cursor where it stood.
   const AnsiGrid& screen = session.Screen();
-  EXPECT_EQ(screen.TrimmedRow(2), "  \u263A console demo \u2554\u2550\u2557");
-  EXPECT_EQ(screen.RowText(24).substr(69, 6), "corner");
+  EXPECT_FALSE(screen.OnAlternateScreen());
+  EXPECT_EQ(screen.AlternateScreenEntries(), 1);
+  EXPECT_EQ(screen.AlternateScreenExits(), 1);
+  EXPECT_EQ(screen.TrimmedRow(1), "before");
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(screen.TrimmedRow(row), "") << row;
   EXPECT_EQ(screen.CursorColumn(), 1);
-  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorRow(), 2);
 }
 
 TEST(TerminalEnd, CtrlCWithBreakCheckingOnEndsWithExitCode255) {
@@ -160,12 +172,12 @@ TEST(TerminalEnd, TwentyFourRowsShowTheScreenFromItsSecondRow) {
   EXPECT_EQ(session.Screen().TrimmedRow(1), "  \u263A console demo \u2554\u2550\u2557");
   EXPECT_EQ(session.Screen().TrimmedRow(5), "ready");
   EXPECT_EQ(session.Screen().TrimmedRow(23), std::string(69, ' ') + "corner");
-  EXPECT_EQ(session.Screen().CursorRow(), 5);  // after "ready" on screen row 6
+  EXPECT_TRUE(session.WaitForCursor(6, 5));  // after "ready" on screen row 6
   session.Send("q");
   EXPECT_EQ(session.WaitForExit(), 0);
-  // "corner" on screen row 24 is the terminal's row 23: the shell goes on below.
-  EXPECT_EQ(session.Screen().CursorColumn(), 1);
-  EXPECT_EQ(session.Screen().CursorRow(), 24);
+  // "corner" on screen row 24 is the terminal's row 23: the cursor left below.
+  EXPECT_EQ(session.Screen().AlternateScreenAsLeft().CursorColumn(), 1);
+  EXPECT_EQ(session.Screen().AlternateScreenAsLeft().CursorRow(), 24);
 }
 
 TEST(TerminalEnd, KeysFromAPipeAreDecodedAndItsEndReadsAsEsc) {
@@ -175,7 +187,8 @@ TEST(TerminalEnd, KeysFromAPipeAreDecodedAndItsEndReadsAsEsc) {
   // at the end of the input is Esc, and the closed input then gives Esc for
   // ever (the demo stops at the second one).
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_TRUE(session.Screen().Contains("keys: 97 0 75 0 255 27 27")) << session.Screen().Dump();
+  const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+  EXPECT_TRUE(last.Contains("keys: 97 0 75 0 255 27 27")) << last.Dump();
 }
 
 }  // namespace

@@ -47,6 +47,31 @@ TEST(TerminalGlyphs, Utf8CharacterSetsAreKnownWhateverTheirSpelling) {
   EXPECT_FALSE(Console::IsUtf8Codeset(nullptr));
 }
 
+// The code point of a UTF-8 glyph of at most three bytes.
+char32_t CodePointOf(const char* utf8, int length) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(utf8);
+  if (length == 1) return b[0];
+  if (length == 2) return static_cast<char32_t>((b[0] & 0x1F) << 6 | (b[1] & 0x3F));
+  return static_cast<char32_t>((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
+}
+
+TEST(PcCharacters, EveryPcCharacterBeyondAsciiIsFoundByItsGlyphAndNothingElse) {
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    char utf8[Console::kMaxGlyphBytes];
+    int length =
+        Console::AppendGlyphIn(Console::GlyphSet::kUtf8, static_cast<unsigned char>(byte), utf8);
+    EXPECT_EQ(Console::PcCharacterOf(CodePointOf(utf8, length)), byte) << byte;
+  }
+  // ASCII, the pictures the PC shows for control codes and DEL, and what
+  // the set lacks give none: a control byte is never typed.
+  for (char32_t none :
+       {U'A', U'~', U'\u263A', U'\u2302', U'\u25BA', U'\u20AC', U'\u0153', U'\U0001F600'}) {
+    EXPECT_EQ(Console::PcCharacterOf(none), -1) << static_cast<unsigned long>(none);
+  }
+  EXPECT_EQ(Console::PcCharacterOf(U'\u00E9'), 0x82);
+  EXPECT_EQ(Console::PcCharacterOf(U'\u00A3'), 0x9C);
+}
+
 std::string Shown(Console::GlyphSet set, const std::string& bytes) {
   std::string out(bytes.size() * Console::kMaxGlyphBytes, '\0');
   out.resize(Console::TerminalTextInto(set, bytes, out.data()));

@@ -30,14 +30,28 @@ void AppendUtf8(std::string& out, char32_t c) {
 AnsiGrid::AnsiGrid(int columns, int rows)
     : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
 
-void AnsiGrid::Resize(int columns, int rows) {
-  std::vector<GridCell> cells(static_cast<std::size_t>(columns * rows));
-  for (int r = 1; r <= rows && r <= rows_; ++r) {
-    for (int c = 1; c <= columns && c <= columns_; ++c) {
-      cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))] = Cell(c, r);
+namespace {
+
+// The top left part of `cells` (`columns` x `rows`) in a grid of the new size.
+std::vector<GridCell> Resized(const std::vector<GridCell>& cells, int columns, int rows,
+                              int new_columns, int new_rows) {
+  std::vector<GridCell> resized(static_cast<std::size_t>(new_columns * new_rows));
+  for (int r = 1; r <= new_rows && r <= rows; ++r) {
+    for (int c = 1; c <= new_columns && c <= columns; ++c) {
+      resized[static_cast<std::size_t>((r - 1) * new_columns + (c - 1))] =
+          cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))];
     }
   }
-  cells_ = cells;
+  return resized;
+}
+
+}  // namespace
+
+void AnsiGrid::Resize(int columns, int rows) {
+  cells_ = Resized(cells_, columns_, rows_, columns, rows);
+  if (alternate_) hidden_cells_ = Resized(hidden_cells_, columns_, rows_, columns, rows);
+  if (saved_column_ > columns) saved_column_ = columns;
+  if (saved_row_ > rows) saved_row_ = rows;
   columns_ = columns;
   rows_ = rows;
   if (column_ > columns_) column_ = columns_;
@@ -212,6 +226,37 @@ int AnsiGrid::Parameter(std::size_t index, int fallback) const {
   return std::atoi(text.c_str());
 }
 
+void AnsiGrid::EnterAlternateScreen() {
+  ++alternate_entries_;
+  saved_column_ = column_;
+  saved_row_ = row_;
+  saved_pen_ = pen_;
+  if (!alternate_) hidden_cells_ = cells_;
+  cells_.assign(cells_.size(), GridCell());
+  alternate_ = true;
+  pending_wrap_ = false;
+}
+
+void AnsiGrid::LeaveAlternateScreen() {
+  if (!alternate_) return;
+  ++alternate_exits_;
+  auto left = std::make_shared<AnsiGrid>(*this);
+  left->left_alternate_.reset();
+  left_alternate_ = left;
+  cells_ = hidden_cells_;
+  hidden_cells_.clear();
+  column_ = saved_column_;
+  row_ = saved_row_;
+  pen_ = saved_pen_;
+  alternate_ = false;
+  pending_wrap_ = false;
+}
+
+const AnsiGrid& AnsiGrid::AlternateScreenAsLeft() const {
+  static const AnsiGrid kBlank;
+  return left_alternate_ != nullptr ? *left_alternate_ : kBlank;
+}
+
 void AnsiGrid::ExecuteCsi(unsigned char final_byte) {
   std::string whole = "\x1B[" + sequence_ + static_cast<char>(final_byte);
   if (!sequence_.empty() && sequence_[0] == '?') {
@@ -221,6 +266,10 @@ void AnsiGrid::ExecuteCsi(unsigned char final_byte) {
       pending_wrap_ = false;
     } else if (sequence_ == "?25" && (final_byte == 'h' || final_byte == 'l')) {
       cursor_visible_ = on;
+    } else if (sequence_ == "?1049" && final_byte == 'h') {
+      EnterAlternateScreen();
+    } else if (sequence_ == "?1049" && final_byte == 'l') {
+      LeaveAlternateScreen();
     } else {
       unknown_.push_back(whole);
     }

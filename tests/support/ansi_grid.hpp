@@ -5,13 +5,17 @@
 // Understood: printable UTF-8, CR, LF (scrolling at the bottom), BS, TAB, BEL
 // (counted), ESC [ r;c H / f, J (0, 1, 2), K (0, 1, 2), A B C D, m (0, 1, 5,
 // 25, 30-37, 39, 40-47, 49, 90-97, 100-107), ? 7 h/l (auto-wrap, with the
-// usual pending wrap in the last column) and ? 25 h/l (cursor shown).
+// usual pending wrap in the last column), ? 25 h/l (cursor shown) and
+// ? 1049 h/l (the alternate screen: entering it keeps the cursor and shows a
+// blank screen of its own; leaving it shows the normal screen again with
+// the cursor kept, and keeps a copy of the alternate screen as it was left).
 // Anything else is recorded in UnknownSequences(); other control bytes in
 // StrayControls().  Colours come back as PC palette numbers (0 black,
 // 1 blue, 4 red, 14 yellow...), -1 for the terminal's default.
 #ifndef LADLE_TESTS_SUPPORT_ANSI_GRID_HPP
 #define LADLE_TESTS_SUPPORT_ANSI_GRID_HPP
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +58,14 @@ class AnsiGrid {
   int StrayControls() const { return stray_controls_; }
   const std::vector<std::string>& UnknownSequences() const { return unknown_; }
 
+  // The alternate screen: shown now, how often it was entered and left, and
+  // the screen as it stood (cells and cursor) when it was last left (a blank
+  // grid before that).
+  bool OnAlternateScreen() const { return alternate_; }
+  int AlternateScreenEntries() const { return alternate_entries_; }
+  int AlternateScreenExits() const { return alternate_exits_; }
+  const AnsiGrid& AlternateScreenAsLeft() const;
+
  private:
   void Ground(unsigned char byte);
   void Put(char32_t glyph);
@@ -61,6 +73,8 @@ class AnsiGrid {
   void Erase(int row, int from_column, int to_column);
   void ExecuteCsi(unsigned char final_byte);
   void SelectGraphics();
+  void EnterAlternateScreen();
+  void LeaveAlternateScreen();
   int Parameter(std::size_t index, int fallback) const;
 
   int columns_;
@@ -75,6 +89,15 @@ class AnsiGrid {
   int bells_ = 0;
   int stray_controls_ = 0;
   std::vector<std::string> unknown_;
+
+  bool alternate_ = false;
+  int alternate_entries_ = 0;
+  int alternate_exits_ = 0;
+  std::vector<GridCell> hidden_cells_;  // the normal screen while the alternate one shows
+  int saved_column_ = 1;                // the cursor kept on entering the alternate screen
+  int saved_row_ = 1;
+  GridCell saved_pen_;
+  std::shared_ptr<const AnsiGrid> left_alternate_;
 
   enum { kGround, kEscape, kCsi } state_ = kGround;
   std::string sequence_;     // the CSI bytes after ESC [

@@ -184,10 +184,23 @@ void ChildProcess::Continue() {
   ::kill(pid_, SIGCONT);
 }
 
-char ChildProcess::ProcessState() const {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
+char ProcessStateOf(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
   std::size_t close = stat.rfind(')');
   return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if ((ProcessStateOf(pid) == 'T') == stopped) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+char ChildProcess::ProcessState() const {
+  return ProcessStateOf(pid_);
 }
 
 bool ChildProcess::WaitForState(char state) const {

@@ -86,4 +86,12 @@ class ChildProcess {
   int err_ = -1;
 };
 
+// The state letter of /proc/PID/stat ('R', 'S', 'T' stopped, 'Z' ended) of
+// any process, or 0.
+char ProcessStateOf(pid_t pid);
+
+// True once `pid` is stopped (`stopped`) or no longer stopped, within
+// `timeout_ms`.
+bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms);
+
 #endif  // LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP

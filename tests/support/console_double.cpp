@@ -125,6 +125,7 @@ void TypeScript(std::string_view script) {
       {"TAB", 0, 9},
       {"DEL127", 0, 127},
       {"HIGH", 0, 200},
+      {"NOPC", ScanCode::kNoPcCharacter, 0},
   };
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] == '|') {

@@ -47,8 +47,9 @@ void TypeBytes(std::string_view bytes);
 void PauseTyping();
 // A key script: characters as themselves, named keys in braces ({ENTER},
 // {ESC}, {BS}, {TAB}, {L}, {R}, {CL}, {CR} for Ctrl-Left/Right, {UP}, {DN},
-// {PGUP}, {PGDN}, {INS}, {DEL}, {HOME}, {F1}; {DEL127} and {HIGH} give the
-// plain codes 127 and 200), and "|" for PauseTyping.  An unknown name fails
+// {PGUP}, {PGDN}, {INS}, {DEL}, {HOME}, {F1}, {NOPC} for a character the PC
+// set lacks; {DEL127} and {HIGH} give the plain codes 127 and 200, the
+// latter a PC character), and "|" for PauseTyping.  An unknown name fails
 // the calling test.
 void TypeScript(std::string_view script);
 // Keys typed and not read yet.

@@ -135,23 +135,76 @@ TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
   EXPECT_EQ(screen.CursorRow(), 17);
 
   session.Send(kEnter);
-  ASSERT_TRUE(session.WaitForText("ready for import")) << screen.Dump();
-  EXPECT_EQ(screen.TrimmedRow(8), "  Conversion complete.");
-  EXPECT_EQ(screen.TrimmedRow(9), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
-  EXPECT_EQ(screen.Cell(3, 8).foreground, 15);
-  EXPECT_EQ(screen.TrimmedRow(6), "");
-  EXPECT_EQ(screen.TrimmedRow(10), "");
-  EXPECT_EQ(screen.Cell(1, 10).background, -1);  // the lower screen in the terminal's colours
   EXPECT_EQ(session.WaitForExit(), 0);
+  // The completion screen, the last the alternate screen showed.
+  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  EXPECT_EQ(last.TrimmedRow(8), "  Conversion complete.") << last.Dump();
+  EXPECT_EQ(last.TrimmedRow(9), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  EXPECT_EQ(last.Cell(3, 8).foreground, 15);
+  EXPECT_EQ(last.TrimmedRow(6), "");
+  EXPECT_EQ(last.TrimmedRow(10), "");
+  EXPECT_EQ(last.TrimmedRow(11), "");          // no recipe notice: recipes were found
+  EXPECT_EQ(last.Cell(1, 10).background, -1);  // the lower screen in the terminal's colours
+  EXPECT_EQ(last.CursorRow(), 11);
   ExpectTerminalModesRestored(session);
   EXPECT_TRUE(screen.UnknownSequences().empty()) << screen.UnknownSequences()[0];
-  EXPECT_EQ(screen.TrimmedRow(12), "==TERMINAL MODES==");  // the shell goes on at row 11
+  // The user's screen back, the completion lines on it, then the shell.
+  EXPECT_FALSE(screen.OnAlternateScreen());
+  EXPECT_EQ(screen.AlternateScreenEntries(), 1);
+  EXPECT_EQ(screen.AlternateScreenExits(), 1);
+  EXPECT_EQ(screen.TrimmedRow(1), "  Conversion complete.") << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(2), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  EXPECT_EQ(screen.Cell(3, 1).foreground, -1);
+  EXPECT_EQ(screen.TrimmedRow(3), "");
+  EXPECT_EQ(screen.TrimmedRow(4), "==TERMINAL MODES==");
 
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
   PtySession scripted;
   ASSERT_TRUE(scripted.Start(SIEVO_BIN, {"WORKFILE.TXT", "SCRIPTED.TXT"}, work_));
   EXPECT_EQ(scripted.WaitForExit(), 0);
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(Path("SCRIPTED.TXT")), ReadFile(Path("IMPORT.TXT")));
+}
+
+TEST_F(SievoInteractive, ExportWithoutARecipeIsToldInTheWordsOfTheScriptedWarning) {
+  struct Case {
+    const char* what;  // also the run's folder
+    std::string export_bytes;
+    std::vector<std::string> notice;  // its lines, from row 11 on the screen
+  };
+  const Case cases[] = {
+      {"a_CC_export",
+       ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"),
+       {"  WORKFILE.TXT: no recipe found; it looks like a CC export: try skimo"}},
+      {"an_empty_file",
+       "",
+       {"  WORKFILE.TXT: no recipe found (a Micro Cookbook export starts each recipe",
+        "  with a line that begins \"REC,\")"}},
+  };
+  for (const Case& c : cases) {
+    UseFolder(c.what);
+    WriteFile(Path("WORKFILE.TXT"), c.export_bytes);
+    PtySession session;
+    StartToExportPrompt(session);
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForCursor(58, 17));
+    session.Send(kEnter);
+    EXPECT_EQ(session.WaitForExit(), 0) << c.what;
+    ExpectTerminalModesRestored(session);
+    const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+    EXPECT_EQ(last.TrimmedRow(8), "  Conversion complete.") << c.what;
+    EXPECT_EQ(last.TrimmedRow(10), "") << c.what;
+    const int rows = static_cast<int>(c.notice.size());
+    for (int i = 0; i < rows; ++i) {
+      EXPECT_EQ(last.TrimmedRow(11 + i), c.notice[i]) << c.what << "\n" << last.Dump();
+      // ...and on the user's own screen, under the completion lines.
+      EXPECT_EQ(session.Screen().TrimmedRow(3 + i), c.notice[i]) << c.what;
+    }
+    EXPECT_EQ(last.TrimmedRow(11 + rows), "") << c.what;
+    EXPECT_EQ(last.CursorRow(), 11 + rows) << c.what;
+    EXPECT_EQ(session.Screen().TrimmedRow(3 + rows), "") << c.what;
+    EXPECT_EQ(session.Screen().TrimmedRow(4 + rows), "==TERMINAL MODES==") << c.what;
+  }
 }
 
 TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCodeOne) {
@@ -170,9 +223,13 @@ TEST_F(SievoInteractive, MissingExportFileIsNamedOnRowTwentyAndEscEndsWithExitCo
   session.Send(kEsc);
   EXPECT_EQ(session.WaitForExit(), 1);
   ExpectTerminalModesRestored(session);
-  for (int row = 2; row <= 6; ++row) EXPECT_EQ(screen.TrimmedRow(row), kBanner[row - 2]) << row;
-  EXPECT_EQ(screen.TrimmedRow(10), "");
-  EXPECT_FALSE(screen.Contains("not found"));  // rows 10 to 25 were cleared
+  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  for (int row = 2; row <= 6; ++row) EXPECT_EQ(last.TrimmedRow(row), kBanner[row - 2]) << row;
+  EXPECT_EQ(last.TrimmedRow(10), "");
+  EXPECT_FALSE(last.Contains("not found"));  // rows 10 to 25 were cleared
+  // Nothing on the user's screen after Esc: the shell goes on at once.
+  EXPECT_EQ(screen.TrimmedRow(1), "") << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(2), "==TERMINAL MODES==");
   EXPECT_EQ(Listing(), "");
 }
 
@@ -338,7 +395,7 @@ TEST_F(SievoInteractive, EveryExistingImportFileIsAskedAboutAndNoCheckWaits) {
   }
 }
 
-TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLine) {
+TEST_F(SievoInteractive, FailedWriteLeavesTheLastScreenAndReportsOnTheUsersOwnScreen) {
   WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
   StartToExportPrompt(session);
@@ -350,14 +407,14 @@ TEST_F(SievoInteractive, FailedWriteLeavesTheScreenAndReportsBelowTheProgressLin
   ASSERT_TRUE(SendUntilText(session, "o", "Runtime error")) << screen.Dump();
   EXPECT_EQ(session.WaitForExit(), 101);
   ExpectTerminalModesRestored(session);
-  // The shell's lines after the program may have scrolled the screen: find
-  // the progress line, which shows the last recipe's title from column 5.
-  int row = 1;
-  while (row < screen.Rows() && screen.TrimmedRow(row) != "    Processing: Pantry Notes") ++row;
-  ASSERT_LT(row, screen.Rows()) << screen.Dump();
-  EXPECT_EQ(screen.TrimmedRow(row + 1), "Runtime error 101 at 0002:0002.");
-  EXPECT_TRUE(screen.Contains(std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT"))
-      << screen.Dump();
+  // The last screen shows the progress line, the last recipe's title from
+  // column 5, the cursor left on the row below it...
+  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  EXPECT_EQ(last.TrimmedRow(20), "    Processing: Pantry Notes") << last.Dump();
+  EXPECT_TRUE(last.Contains(std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT")) << last.Dump();
+  EXPECT_EQ(last.CursorRow(), 21);
+  // ...and the report stands on the user's own screen, in the scrollback.
+  EXPECT_EQ(screen.TrimmedRow(1), "Runtime error 101 at 0002:0002.") << screen.Dump();
 }
 
 }  // namespace

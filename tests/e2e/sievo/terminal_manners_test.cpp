@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
@@ -59,19 +60,28 @@ TEST_P(SievoEndingSignal, RestoresTheModesLeavesTheCursorBelowAndEndsByTheSignal
   ASSERT_EQ(::kill(session.Pid(), GetParam().number), 0);
   EXPECT_EQ(session.WaitForExit(), 128 + GetParam().number);
   ExpectModesAsBefore(session);
-  // The prompt and its hint stand on rows 15 and 16: the shell goes on at
-  // column 1 of row 17, not inside the field.
+  // The prompt and its hint stand on rows 15 and 16: the cursor was left at
+  // column 1 of row 17, not inside the field, before the user's own screen
+  // came back as it was, with nothing written on it.
+  const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+  EXPECT_EQ(last.CursorColumn(), 1);
+  EXPECT_EQ(last.CursorRow(), 17);
+  EXPECT_FALSE(session.Screen().OnAlternateScreen());
   EXPECT_EQ(session.Screen().CursorColumn(), 1);
-  EXPECT_EQ(session.Screen().CursorRow(), 17);
+  EXPECT_EQ(session.Screen().CursorRow(), 1);
+  EXPECT_EQ(session.Screen().Dump().find_first_not_of('\n'), std::string::npos)
+      << session.Screen().Dump();
   EXPECT_TRUE(session.Screen().CursorVisible());
   EXPECT_TRUE(session.Screen().AutoWrap());
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
+// SIGINT from another process (timeout -s INT, a supervisor) too: in raw
+// mode it never comes from the Ctrl-C key.
 const EndingSignal kEndingSignals[] = {
-    {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"}, {SIGALRM, "SIGALRM"},
-    {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"},
-    {SIGPROF, "SIGPROF"}, {SIGPWR, "SIGPWR"},
+    {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+    {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+    {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGPWR, "SIGPWR"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SievoEndingSignal, testing::ValuesIn(kEndingSignals),
@@ -79,62 +89,75 @@ INSTANTIATE_TEST_SUITE_P(Signals, SievoEndingSignal, testing::ValuesIn(kEndingSi
                            return std::string(info.param.name);
                          });
 
+// A job-control shell: sievo runs as a job of its own; when it stops, the
+// shell shows the modes, then continues it in the foreground.
+std::string StopThenFgScript() {
+  return "set -m; '" + kSievo + "'; status=$?; echo; echo '" + kModesMarker + "'; stty -a; echo '" +
+         kStoppedEnd + "'; fg; echo; echo '" + kModesMarker + "'; stty -a";
+}
+
+// After a stop in StopThenFgScript: the modes while stopped were the
+// terminal's own, and the user's screen showed; continued, raw mode again
+// and the whole screen drawn anew, on the alternate screen.  Gives where in
+// the output the modes while stopped stand.
+std::size_t ExpectStoppedThenRedrawnWhole(PtySession& session) {
+  // Read in the output stream: the redraw after "fg" may wipe it from the
+  // screen before the test looks.
+  EXPECT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
+  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
+    EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
+  }
+  std::size_t stopped_at = session.Output().rfind(kModesMarker);
+  EXPECT_LT(session.Output().rfind("\x1B[?1049l"), stopped_at) << "the user's screen while stopped";
+  EXPECT_TRUE(session.WaitForText(kTitle)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  EXPECT_NE(session.Output().find("\x1B[?1049h\x1B[?25l\x1B[?7l\x1B[0m\x1B[H\x1B[2J", stopped_at),
+            std::string::npos);
+  EXPECT_TRUE(session.Screen().OnAlternateScreen());
+  return stopped_at;
+}
+
 TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
   WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
-  // A job-control shell: sievo runs as a job of its own; when it stops, the
-  // shell shows the modes, then continues it in the foreground.
   PtySession session;
-  ASSERT_TRUE(session.StartShell("set -m; '" + kSievo + "'; status=$?; echo; echo '" +
-                                     kModesMarker + "'; stty -a; echo '" + kStoppedEnd +
-                                     "'; fg; echo; echo '" + kModesMarker + "'; stty -a",
-                                 folder_.Path()));
+  ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   session.WaitForQuiet();
   pid_t job = session.ForegroundGroup();
   ASSERT_GT(job, 0);
   ASSERT_EQ(::kill(-job, SIGTSTP), 0);
 
-  // Read in the output stream: the redraw after "fg" may wipe it from the
-  // screen before the test looks.
-  ASSERT_TRUE(session.WaitForOutput(kStoppedEnd)) << session.Screen().Dump();
-  for (const char* mode : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
-    EXPECT_TRUE(session.ModeSet(mode)) << mode << " while stopped:\n" << session.ModesText();
-  }
-
-  // Continued: raw mode again and the whole screen drawn anew.
-  std::size_t stopped_at = session.Output().rfind(kModesMarker);
-  ASSERT_TRUE(session.WaitForText(kTitle)) << session.Screen().Dump();
-  session.WaitForQuiet();
-  EXPECT_NE(session.Output().find("\x1B[2J", stopped_at), std::string::npos);
+  std::size_t stopped_at = ExpectStoppedThenRedrawnWhole(session);
   EXPECT_TRUE(session.Screen().Contains(kPressAnyKey));
   EXPECT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();  // no Enter needed
-
-  // Ctrl-Z typed is a key (no signal from the keyboard in raw mode).
-  session.Send("\x1A");
-  session.WaitForQuiet();
   session.Send("\x1B");
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
-            session.Output().rfind(kModesMarker));  // stopped once, not at Ctrl-Z
+            session.Output().rfind(kModesMarker));  // stopped once
   EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
-// The state letter of /proc/PID/stat: 'T' for a stopped process.
-char ProcessState(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  std::size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
-}
+TEST_F(SievoTerminal, CtrlZTypedStopsAsAStopFromOutsideAndFgRedrawsAll) {
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PtySession session;
+  ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
+  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForCursor(58, 15));
+  session.Send("\x1B[C");  // the cursor one place on: it comes back there
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+  session.Send("\x1A");
 
-// True once `pid` is stopped (`stopped`) or not, within `timeout_ms`.
-bool BecomesStopped(pid_t pid, bool stopped, int timeout_ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if ((ProcessState(pid) == 'T') == stopped) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    ::usleep(200);
-  }
+  std::size_t stopped_at = ExpectStoppedThenRedrawnWhole(session);
+  EXPECT_TRUE(session.Screen().Contains(std::string(kExportPrompt) + "WORKFILE.TXT"))
+      << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalModesRestored(session);
+  EXPECT_EQ(session.Output().find(kModesMarker, stopped_at + 1),
+            session.Output().rfind(kModesMarker));  // stopped once
+  EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
 }
 
 // Waits `microseconds` without sleeping, so that the gap is that short.
@@ -329,14 +352,17 @@ TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
   ASSERT_TRUE(session.WaitForCursor(58, 16)) << screen.Dump();
   session.Send("\r");
   EXPECT_EQ(session.WaitForExit(), 0) << screen.Dump();
-  // The completion lines of rows 8 and 9 on rows 7 and 8, the shell's next
-  // line on row 10, where row 11 of the screen shows.
-  EXPECT_EQ(screen.TrimmedRow(7), "  Conversion complete.");
-  EXPECT_EQ(screen.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
-  std::size_t modes = session.Output().rfind(kModesMarker);
-  ASSERT_NE(modes, std::string::npos);
-  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", modes), session.Output().rfind("\x1B[", modes - 1))
+  // The completion lines of rows 8 and 9 on rows 7 and 8, the cursor left
+  // on row 10, where row 11 of the screen shows, as the last move before
+  // the alternate screen is left.
+  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  EXPECT_EQ(last.TrimmedRow(7), "  Conversion complete.");
+  EXPECT_EQ(last.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  std::size_t left = session.Output().rfind("\x1B[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", left), session.Output().rfind("\x1B[", left - 1))
       << "the leaving move";
+  EXPECT_EQ(screen.TrimmedRow(1), "  Conversion complete.");
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
 }
@@ -557,8 +583,11 @@ TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
   const std::string title =
       "Cr\x8Ame Br\x96l\x82"
       "e";  // code page 437: Crème Brûlée
+  // A locale that is not installed cannot be set: its name still says UTF-8.
   for (const Case& c : {Case{"C.UTF-8", "Processing: Cr\u00E8me Br\u00FBl\u00E9e"},
-                        Case{"C", "Processing: Creme Brulee"}}) {
+                        Case{"C", "Processing: Creme Brulee"},
+                        Case{"xx_ZZ.utf8", "Processing: Cr\u00E8me Br\u00FBl\u00E9e"},
+                        Case{"xx_ZZ.ISO-8859-1", "Processing: Creme Brulee"}}) {
     WorkFolder folder("sievo_locale");
     PtySession session;
     session.SetEnvironment("LANG", c.lang);
@@ -567,7 +596,7 @@ TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
     ASSERT_TRUE(session.WaitForText(c.processing)) << c.lang << "\n" << session.Screen().Dump();
     ::close(pipe);  // the export ends: sievo completes
     EXPECT_EQ(session.WaitForExit(), 0);
-    if (std::string(c.lang) == "C") {
+    if (std::string(c.processing) == "Processing: Creme Brulee") {
       for (unsigned char byte : session.Output()) {
         ASSERT_TRUE(byte < 0x80) << "byte " << int(byte) << " sent under LANG=C";
       }

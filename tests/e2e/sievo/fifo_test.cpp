@@ -1,0 +1,140 @@
+// sievo's screens with FIFOs for files: the prompts only look at them, and
+// the conversion's open waits for the other end on the progress row while it
+// answers Esc, a resize, a stop and the ending signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/terminal_modes.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace {
+
+const std::string kSievo = SIEVO_BIN;
+const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
+const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
+
+constexpr const char* kPressAnyKey = "...press any key to continue...";
+constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
+constexpr const char* kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
+constexpr const char* kWaitingForExport = "    Waiting for WORKFILE.TXT ...";
+constexpr const char* kWaitingForImport = "    Waiting for IMPORT.TXT ...";
+
+class SievoFifo : public InWorkFolder<testing::Test> {
+ protected:
+  SievoFifo() : InWorkFolder("sievo_fifo") {}
+
+  // From the instruction screen through both prompts with the default
+  // names (`overwrite`: O at the question about an existing import file).
+  static bool AcceptBothNames(PtySession& session, bool overwrite) {
+    if (!session.WaitForText(kPressAnyKey)) return false;
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+      session.Send(" ");
+      asked = session.WaitForText(kExportPrompt, 1500);
+    }
+    if (!asked || !session.WaitForCursor(58, 15)) return false;
+    session.Send("\r");
+    if (!session.WaitForText(kImportPrompt) || !session.WaitForCursor(58, 17)) return false;
+    session.Send("\r");
+    if (!overwrite) return true;
+    if (!session.WaitForText("already exists")) return false;
+    session.Send("o");
+    return true;
+  }
+
+  // A writer of the sample into the FIFO `name`, waiting for its reader.
+  ChildProcess SampleWriter(const std::string& name) {
+    return ChildProcess("/bin/sh", {"-c", "exec cat '" + kSample + "' > " + name}, folder_.Path());
+  }
+};
+
+TEST_F(SievoFifo, ExportFifoWithAWaitingWriterConverts) {
+  // cat export > WORKFILE.TXT &, then the default name at the prompt: the
+  // check looks at the FIFO without opening it, so the writer still waits.
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  ChildProcess writer = SampleWriter("WORKFILE.TXT");
+  ASSERT_GT(writer.Start(), 0);
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, false)) << session.Screen().Dump();
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+  ExpectTerminalModesRestored(session);
+  EXPECT_EQ(writer.Wait().exit_code, 0);  // not killed by SIGPIPE
+  EXPECT_EQ(Get("IMPORT.TXT"), ReadFile(kExpected));
+  EXPECT_TRUE(session.Screen().AlternateScreenAsLeft().Contains("  Conversion complete."));
+}
+
+TEST_F(SievoFifo, WaitingOpenAnswersAResizeAStopAndEscWritingNothing) {
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  PtySession session;
+  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, false)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForExport)) << session.Screen().Dump();
+  EXPECT_EQ(session.Screen().TrimmedRow(20), kWaitingForExport);
+
+  // A resize: too small shows the notice, large enough the screen again.
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << session.Screen().Dump();
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText(kWaitingForExport)) << session.Screen().Dump();
+
+  // A stop: the user's screen back while stopped; continued, all drawn anew.
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_GT(job, 0);
+  ASSERT_EQ(::kill(job, SIGTSTP), 0);
+  ASSERT_TRUE(BecomesStopped(job, true, 2000));
+  session.WaitForQuiet();
+  EXPECT_FALSE(session.Screen().OnAlternateScreen());
+  std::size_t stopped_at = session.Output().size();
+  ASSERT_EQ(::kill(job, SIGCONT), 0);
+  ASSERT_TRUE(session.WaitForOutput("Waiting for WORKFILE.TXT ...", stopped_at))
+      << session.Screen().Dump();
+  EXPECT_NE(session.Output().find("\x1B[2J", stopped_at), std::string::npos);
+  session.WaitForQuiet();
+  EXPECT_TRUE(session.Screen().OnAlternateScreen());
+
+  // Esc ends the run as at a prompt: nothing written.
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1) << session.Screen().Dump();
+  ExpectModesAsBefore(session);
+  EXPECT_FALSE(Has("IMPORT.TXT"));
+  EXPECT_EQ(session.Screen().TrimmedRow(1), "") << session.Screen().Dump();
+}
+
+TEST_F(SievoFifo, WaitingOpenEndsByAnEndingSignalWithTheModesBack) {
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, false)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForExport)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(1000), 128 + SIGTERM);
+  ExpectModesAsBefore(session);
+  EXPECT_FALSE(Has("IMPORT.TXT"));
+}
+
+TEST_F(SievoFifo, ImportFifoWaitsForItsReaderThenTakesTheImportFile) {
+  Put("WORKFILE.TXT", ReadFile(kSample));
+  ASSERT_EQ(::mkfifo(Path("IMPORT.TXT").c_str(), 0644), 0);
+  PtySession session;
+  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, true)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForImport)) << session.Screen().Dump();
+  ChildProcess reader("/bin/sh", {"-c", "exec cat IMPORT.TXT > taken.lw"}, folder_.Path());
+  ASSERT_GT(reader.Start(), 0);
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+  EXPECT_EQ(reader.Wait().exit_code, 0);
+  ExpectTerminalModesRestored(session);
+  EXPECT_EQ(Get("taken.lw"), ReadFile(kExpected));
+}
+
+}  // namespace
