@@ -19,6 +19,7 @@ struct Report {
   TextWriter out;
   std::string_view name;
   bool quiet = false;
+  bool on_terminal = false;
   long places = 0;
   std::uint32_t kinds = 0;  // bit k: a place of LossKind k was listed
 };
@@ -67,7 +68,8 @@ void Start(const char* name, bool quiet) {
   g_report.places = 0;
   g_report.kinds = 0;
   g_report.out.OpenDescriptor(1, LineEnd::kLf);
-  if (Console::IsTerminal(1)) g_report.out.SendThrough(Console::WriteTerminalText);
+  g_report.on_terminal = Console::IsTerminal(1);
+  if (g_report.on_terminal) g_report.out.SendThrough(Console::WriteTerminalText);
 }
 
 void Heard(const Loss& loss, void*) {
@@ -75,7 +77,14 @@ void Heard(const Loss& loss, void*) {
   g_report.kinds |= std::uint32_t{1} << static_cast<int>(loss.kind);
   if (g_report.quiet) return;
   TextWriter& out = g_report.out;
-  out.Write(g_report.name);
+  if (g_report.on_terminal) {
+    // The name is the user's own text: on a terminal as the locale prints
+    // it, as every message of the programs shows a name.
+    out.Flush();
+    Console::WriteTerminalName(1, g_report.name);
+  } else {
+    out.Write(g_report.name);
+  }
   out.Write(':');
   WriteNumber(out, static_cast<unsigned long long>(loss.line));
   out.Write(": ");

@@ -11,7 +11,8 @@
 // outside any recipe has the title "(outside a recipe)".  To a file or a
 // pipe the texts are the export's bytes as they are; on a terminal they go
 // out as terminal text (console/terminal_text.hpp), so no byte of the
-// export can drive it.
+// export can drive it, and FILE as the user's own text, as the locale
+// prints it.
 //
 // Exit codes: 0 when nothing was listed, 1 when something was, 2 when the
 // export cannot be read or the command line asks for something else than

@@ -397,20 +397,25 @@ TEST_F(Check, TextsToAFileAreTheExportsBytes) {
                              "1 recipe read, 1 place listed, of 1 kind\n");
 }
 
-TEST_F(Check, TextsOnATerminalAreGlyphs) {
+// On a terminal the export's bytes are glyphs; the file name is the user's
+// own text, as the locale prints it.
+TEST_F(Check, TextsOnATerminalAreGlyphsAndTheNameAsTyped) {
   std::string bytes = CcWith(12, CcIngredient("1", "b\x1B", "milk"));
   bytes.replace(bytes.find("Toast"), 5, kHostileTitle);
-  Put("x.cc", bytes);
+  const std::string name = "cr\xC3\xA8me.cc";
+  Put(name, bytes);
   PtySession session;
-  ASSERT_TRUE(session.Start(SKIMO_BIN, {"--check", "x.cc"}, folder_.Path()));
+  ASSERT_TRUE(session.Start(SKIMO_BIN, {"--check", name}, folder_.Path()));
   EXPECT_EQ(session.WaitForExit(), 1);
   for (unsigned char byte : session.Output()) {
     EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << "control byte " << int(byte);
     EXPECT_NE(byte, 0x9B);
   }
-  EXPECT_TRUE(session.Screen().Contains(
-      "x.cc:12: Stew \u2190[2J \u00A22J Cr\u00E8me: unit not known, written as ea: 'b\u2190'"))
+  EXPECT_TRUE(
+      session.Screen().Contains("cr\u00E8me.cc:12: Stew \u2190[2J \u00A22J Cr\u00E8me: "
+                                "unit not known, written as ea: 'b\u2190'"))
       << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("1 recipe read, 1 place listed, of 1 kind"));
   EXPECT_TRUE(session.Screen().UnknownSequences().empty());
 }
 
