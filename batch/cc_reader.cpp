@@ -164,6 +164,11 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
   }
   if (!ImportFormat::InFractionRange(written.quantity)) {
     Tell(r, LossKind::kQuantityOutOfRange, quantity);
+  } else if (written.quantity >= 1000) {
+    // Only a whole number of four digits or more leaves no room for its fraction.
+    bool fraction_dropped = false;
+    ImportFormat::FormatQuantity(written.quantity, &fraction_dropped);
+    if (fraction_dropped) Tell(r, LossKind::kQuantityFractionDropped, quantity);
   }
 }
 

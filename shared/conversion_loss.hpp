@@ -35,6 +35,7 @@ enum class LossKind : unsigned char {
   kQuantityUnread,
   kQuantityZero,
   kQuantityOutOfRange,
+  kQuantityFractionDropped,
   kQuantityFromUnit,
   kLineDropped,
   kRecipeStartMissed,

@@ -194,6 +194,9 @@ std::vector<LossCase> LossCases() {
          Listed("x.cc", 12, "Toast", "quantity 0 written as 1", "0")),
       cc("CcQuantityOutOfRange", CcWith(12, CcIngredient(".01", "c", "milk")),
          Listed("x.cc", 12, "Toast", "quantity out of range, written as +++++", ".01")),
+      cc("CcQuantityFractionDropped", CcWith(12, CcIngredient("1234 1/2", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity too wide for its field, its fraction dropped",
+                "1234 1/2")),
       cc("CcLinesPastTheHundredPlaces", CcInserting(13, hundred_and_one),
          Listed("x.cc", 111, "Toast", "line dropped, the recipe's 100 places are full",
                 CcIngredient("1", "c", "milk")) +
