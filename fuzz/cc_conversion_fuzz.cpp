@@ -147,7 +147,13 @@ bool IsTooLongNotice(std::string_view line) {
 }
 
 // The messages of one block from `at`: its title, then its warnings.
-void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& block) {
+// What the messages told of, for the check's run.
+struct Told {
+  bool unit_warning = false;
+  bool too_long = false;
+};
+
+void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& block, Told& told) {
   Require(at < messages.size() && messages[at] == block.title, "title message missing or changed",
           block.title);
   ++at;
@@ -168,8 +174,10 @@ void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& blo
             "warned ingredient not written with ea", shown);
     ++ingredient;
     at += 2;
+    told.unit_warning = true;
   }
   if (at < messages.size() && IsTooLongNotice(messages[at])) {
+    told.too_long = true;
     Require(block.places == 100, "lines dropped from a block that has room", messages[at]);
     ++at;
   }
@@ -194,10 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Lines lines = ImportLines::SplitCrLf(import_file);
   Lines message_lines = ImportLines::SplitLf(messages);
   std::size_t at = 0;
+  Told told;
   std::size_t message = 0;
   while (at < lines.size()) {
     Block block = ReadBlock(lines, at);
-    CheckBlockMessages(message_lines, message, block);
+    CheckBlockMessages(message_lines, message, block, told);
   }
 
   if (message < message_lines.size() &&
@@ -232,8 +241,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
   Require(message_bytes.Bytes() == messages, "the check tells otherwise");
   Require(watch.lines_read <= heard.lines_in_export, "more lines read than the export holds");
-  bool told_loss = exit_code == 1 || messages.find(kWarningStart) != std::string::npos ||
-                   messages.find(" Recipe too long") != std::string::npos;
-  Require(!told_loss || heard.places > 0, "a loss the messages tell of is not heard");
+  Require(!told.unit_warning || heard.HeardOf(LossKind::kUnitUnknown), "an invalid unit not heard");
+  Require(!told.too_long || heard.HeardOf(LossKind::kLineDropped), "a dropped line not heard");
+  Require(exit_code == 0 || heard.HeardOf(LossKind::kCategoryLineMissing),
+          "a damaged category line not heard");
   return 0;
 }

@@ -27,6 +27,7 @@ long LinesOf(std::string_view bytes) {
 void Check(const Loss& loss, void* context) {
   Heard& heard = *static_cast<Heard*>(context);
   ++heard.places;
+  heard.kinds |= 1ul << static_cast<int>(loss.kind);
   Require(loss.line >= 1 && loss.line <= heard.lines_in_export,
           "a loss told on a line outside the export");
   Require(static_cast<int>(loss.kind) >= 0 && loss.kind < LossKind::kCount, "a loss of no kind");

@@ -18,6 +18,9 @@ long LinesOf(std::string_view bytes);
 struct Heard {
   long lines_in_export = 0;
   long places = 0;
+  unsigned long kinds = 0;  // bit k: a place of LossKind k was heard
+
+  bool HeardOf(LossKind kind) const { return (kinds >> static_cast<int>(kind) & 1) != 0; }
 };
 
 // A LossListener function; its context is a Heard.
