@@ -194,13 +194,11 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
       break;
     }
   }
-  // The import file's last lines reach the disk before "End of File!" says
-  // the conversion is done, so a disk that is full fails the run first.
-  import_file.Flush();
-  if (exit_code == 0) messages.WriteLine("End of File!");
-
+  // The import file is whole, closed and in place before "End of File!"
+  // says the conversion is done, so a disk that is full fails the run first.
   input.Close();
   import_file.Close();
+  if (exit_code == 0) messages.WriteLine("End of File!");
   messages.Close();
   return exit_code;
 }

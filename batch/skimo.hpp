@@ -20,13 +20,15 @@
 // (an import file that is the input or standard output's file among them)
 // or a bad category line.  A run that converted no recipe ends with a
 // warning on standard error (no_recipe_notice.hpp).  A failed
-// file operation ends the process with the run-time error report; Ctrl-C
-// ends it with 255 (main.cpp asks the start-up for that).
+// file operation ends the process with the run-time error report, and
+// Ctrl-C or another ending signal by that signal (program_start.hpp); either
+// way the import file stays as it was before the run (output_file.hpp).
 int RunSkimo(int argc, const char* const* argv);
 
 // The conversion loop on open files: every recipe of `input` to
-// `import_file`, each title and warning to `messages`, then "End of File!"
-// or the category-line error; closes all three.  Gives 0, or 1 after a bad
+// `import_file`, each title and warning to `messages`, the category-line
+// error; closes all three, and writes "End of File!" once the import file
+// is closed and in place.  Gives 0, or 1 after a bad
 // category line; `recipes`, when given, counts the recipes written.  A
 // failed read or write ends the process with the run-time error report
 // (memory readers and writers never fail).  With a `watch`, the reader

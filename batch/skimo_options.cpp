@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "       not found, 3 path not found, 5 access denied, 6 standard output\n"
     "       closed, 100 short read, 101 disk full, 150 read-only, 162 I/O error\n"
     "       or the reader of standard output gone)\n"
-    "  255  interrupted with Ctrl-C\n"
+    "  130  interrupted with Ctrl-C: ended by SIGINT (128 + the number of another\n"
+    "       signal that ends it)\n"
     "With --check: 0 nothing would be lost or changed, 1 something would,\n"
     "  2 CCFILE cannot be read or not one name given\n";
 

@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
   // A filter's reader that leaves early (sievo EXPORT - | head) ends it
   // quietly, as it ends other filters; Ctrl-C is the terminal end's to
-  // answer on the screens, and ends the scripted mode as it ends any command.
-  constexpr ProgramStart kSievo = {"sievo", /*broken_pipe_fails_writes=*/false,
-                                   /*interrupt_exits_255=*/false};
+  // answer on the screens, and ends the scripted mode as it ends any
+  // command, once the import file is back as it was.
+  constexpr ProgramStart kSievo = {"sievo", /*broken_pipe_fails_writes=*/false};
   StartProgram(kSievo);
   if (argc > 1) return RunSievoScripted(argc, argv);
   return RunSievo();

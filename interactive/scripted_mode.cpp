@@ -29,9 +29,13 @@ int OpenExportFile(const char* export_name) {
 }
 
 // The import file on its name, or on standard output for "-"; 0 or errno.
-int OpenImportFile(const char* import_name, bool append) {
+// Without --overwrite the name must still be free when the finished file is
+// put in place (EEXIST now, or NameWasTaken after the conversion).
+int OpenImportFile(const char* import_name, const SievoOptions& options) {
   if (!IsStandardStreamName(import_name)) {
-    return append ? g_import_file.OpenAppend(import_name) : g_import_file.Create(import_name);
+    if (options.append) return g_import_file.OpenAppend(import_name);
+    return options.overwrite ? g_import_file.Create(import_name)
+                             : g_import_file.CreateNew(import_name);
   }
   if (StandardStreams::WasClosed(1)) return EBADF;
   g_import_file.OpenDescriptor(1, LineEnd::kCrLf);
@@ -61,6 +65,11 @@ std::string_view RefusalOf(const char* export_name, const char* import_name,
   return std::string_view();
 }
 
+// "sievo: NAME exists; add --append ...": the name in the sentence.
+void RefuseExistingFile(const char* import_name) {
+  ErrorReasons::WriteNamed(std::string_view(), import_name, kExistsWithoutAnswer);
+}
+
 void CountRecipe(std::string_view, void* context) {
   ++*static_cast<int*>(context);
 }
@@ -79,21 +88,28 @@ int Convert(const char* export_name, const char* import_name, const SievoOptions
   if (!refusal.empty()) {
     g_export_file.Close();
     if (refusal == kExistsWithoutAnswer) {
-      // "sievo: NAME exists; add --append ...": the name in the sentence.
-      ErrorReasons::WriteNamed(std::string_view(), import_name, refusal);
+      RefuseExistingFile(import_name);
     } else {
       ErrorReasons::WriteReason(import_name, refusal);
     }
     return 1;
   }
-  failure = OpenImportFile(import_name, options.append);
+  failure = OpenImportFile(import_name, options);
   if (failure != 0) {
     g_export_file.Close();
-    ErrorReasons::WriteSystemReason(import_name, failure);
+    if (failure == EEXIST && !options.overwrite && !options.append) {
+      RefuseExistingFile(import_name);  // made by another run since the look above
+    } else {
+      ErrorReasons::WriteSystemReason(import_name, failure);
+    }
     return 1;
   }
   int recipes = 0;
   Mcb::ConvertExport(g_export_file, g_import_file, CountRecipe, &recipes);
+  if (g_import_file.NameWasTaken()) {
+    RefuseExistingFile(import_name);  // another run put its file there first
+    return 1;
+  }
   if (recipes == 0)
     WarnNoRecipeFound(export_name, ExportLook::MicroCookbook, g_export_file.FirstBytes());
   return 0;

@@ -14,7 +14,10 @@
 // that does not open, an import file that cannot be created, that is the
 // export file or the file standard output goes to.  Other than two names
 // give the usage text on standard error and exit code 1.  A later failure
-// ends with the run-time error report.
+// ends with the run-time error report, and an ending signal by that signal,
+// the import file either way as it was before (output_file.hpp).  A new
+// name is put in place only while it is still free: of two runs for one
+// name, the later gives the "exists" line and exit code 1.
 #ifndef LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 #define LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "shared/file_calls.hpp"
+#include "shared/output_file.hpp"
 
 namespace {
 
@@ -95,6 +96,7 @@ void ReportRunError(int number, std::uint32_t place) {
   if (!reporting) {
     reporting = true;
     int cause = errno;
+    AbandonOutputFile();  // the import file as it was before the run
     if (g_cleanup != nullptr) g_cleanup();
     if (g_flush_stdout != nullptr) g_flush_stdout();
     std::fflush(stdout);

@@ -31,8 +31,12 @@ constexpr std::uint32_t kTextReaderRead = 0x0001'0002;
 constexpr std::uint32_t kTextReaderClose = 0x0001'0003;
 constexpr std::uint32_t kTextWriterWrite = 0x0002'0002;
 constexpr std::uint32_t kTextWriterClose = 0x0002'0003;
-constexpr std::uint32_t kAppendFileRead = 0x0002'0004;      // the old end of a file appended to
-constexpr std::uint32_t kAppendFileTruncate = 0x0002'0005;  // its Ctrl-Z marks cut off
+constexpr std::uint32_t kAppendFileRead = 0x0002'0004;        // the old end of a file appended to
+constexpr std::uint32_t kAppendFileTruncate = 0x0002'0005;    // its Ctrl-Z marks written over
+constexpr std::uint32_t kOutputFileMode = 0x0002'0006;        // an old file's bits on the new one
+constexpr std::uint32_t kOutputFilePutInPlace = 0x0002'0007;  // the finished file renamed
+constexpr std::uint32_t kAppendFileLock = 0x0002'0008;        // the lock of a file added to
+constexpr std::uint32_t kOutputFileTemporary = 0x0002'0009;   // no temporary on a full disk
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
@@ -56,7 +60,8 @@ RunErrorReport RunErrorText(int number, std::uint32_t place);
 // terminal, say).  One hook; a later call replaces it.
 void SetRunErrorCleanup(void (*cleanup)());
 
-// Flushes and closes standard output through whatever layer registered a
+// Puts the import file back as it was (output_file.hpp), flushes and
+// closes standard output through whatever layer registered a
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
 // and ends the process with `number` as its exit code.  A report that would
 // follow an unfinished line on standard output (a write that failed

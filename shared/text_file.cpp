@@ -9,6 +9,7 @@
 
 #include "shared/append_file.hpp"
 #include "shared/file_calls.hpp"
+#include "shared/output_file.hpp"
 #include "shared/run_error.hpp"
 
 // ---------------------------------------------------------------- reader
@@ -92,7 +93,11 @@ TextWriter::~TextWriter() {
 }
 
 int TextWriter::Create(const char* path, LineEnd line_end) {
-  return OpenPath(path, O_WRONLY | O_CREAT | O_TRUNC, line_end);
+  return OpenWhole(path, false, line_end);
+}
+
+int TextWriter::CreateNew(const char* path, LineEnd line_end) {
+  return OpenWhole(path, true, line_end);
 }
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
@@ -101,21 +106,27 @@ int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  output_file_ = true;
   if (line_end_first) Write("\r\n");  // the old last line gets its line end
   return 0;
 }
 
-int TextWriter::OpenPath(const char* path, int flags, LineEnd line_end) {
-  int fd = OpenRetrying(path, flags);
-  if (fd < 0) return errno;
+int TextWriter::OpenWhole(const char* path, bool new_name_only, LineEnd line_end) {
+  int fd = -1;
+  int failure =
+      OpenWholeOutputFile(path, new_name_only ? Replacing::kNewNameOnly : Replacing::kAnyFile, &fd);
+  if (failure != 0) return failure;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  output_file_ = true;
   return 0;
 }
 
 void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
+  output_file_ = false;
+  name_taken_ = false;
   send_ = nullptr;
   line_end_ = line_end;
   used_ = 0;
@@ -156,8 +167,16 @@ void TextWriter::Close() {
   if (fd_ >= 0 && owns_fd_) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextWriterClose);
+    int failure = 0;
+    if (output_file_) {
+      output_file_ = false;
+      failure = CloseOutputFile(fd, &name_taken_);  // and puts it in place
+    } else if (::close(fd) != 0 && errno != EINTR) {
+      failure = errno;
+    }
+    if (failure != 0) {
+      errno = failure;
+      ReportRunError(RunErrorNumber(failure), ErrorPlace::kTextWriterClose);
     }
   }
   fd_ = -1;

@@ -9,7 +9,9 @@
 // TextWriter writes through a fixed buffer.  Every write is checked: a
 // failure, found at a write, a flush or the close, ends the program with the
 // run-time error report.  Import-file lines end with CR LF, console and
-// standard-output lines with LF.
+// standard-output lines with LF.  A file it creates or adds to by name is
+// the whole result or what it was before (output_file.hpp): only Close puts
+// it in place.
 //
 // Each reads or writes its file through one buffer of its own, in the order
 // the caller asks.
@@ -121,11 +123,16 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();
 
-  // Creates `path` new (an existing file is emptied).  Returns 0 or errno.
+  // Creates `path` new, replacing a file of that name once Close has
+  // written all of it (output_file.hpp).  Returns 0 or errno.
   int Create(const char* path, LineEnd line_end = LineEnd::kCrLf);
+  // The same for a name that must still be free when the file is put in
+  // place: EEXIST when a regular file holds it now, and NameWasTaken after
+  // Close when another run took it meanwhile.
+  int CreateNew(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Opens `path` for writing at its end, creating it when missing; Ctrl-Z
   // marks at the old end are cut off and an unfinished last line gets its
-  // line end first (append_file.hpp).
+  // line end first (append_file.hpp).  A failed run puts it back as it was.
   int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Writes to an open descriptor (standard output, say); Close leaves it open.
   void OpenDescriptor(int fd, LineEnd line_end);
@@ -156,18 +163,24 @@ class TextWriter {
   void Flush();
   // The same, but a failure only gives false (for use on the way out).
   bool FlushQuietly();
-  // Flushes and closes; a failure is a run-time error.
+  // Flushes and closes, and puts a file of Create, CreateNew or OpenAppend
+  // in place; a failure is a run-time error.
   void Close();
+  // After Close of a file of CreateNew: another run took the name first, and
+  // nothing of this file is left.
+  bool NameWasTaken() const { return name_taken_; }
 
  private:
-  int OpenPath(const char* path, int flags, LineEnd line_end);  // 0 or errno
-  int WriteOut();                                               // 0 or errno; empties the buffer
-  void WriteThroughFlushes(std::string_view text);              // more than the room left
+  int OpenWhole(const char* path, bool new_name_only, LineEnd line_end);  // 0 or errno
+  int WriteOut();                                   // 0 or errno; empties the buffer
+  void WriteThroughFlushes(std::string_view text);  // more than the room left
 
   static constexpr std::size_t kBufferSize = 1 << 16;
 
   int fd_ = -1;
   bool owns_fd_ = false;
+  bool output_file_ = false;  // Close puts it in place (output_file.hpp)
+  bool name_taken_ = false;
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;

@@ -4,8 +4,13 @@
 //   - the signals set as the program needs them: past a file-size limit
 //     (SIGXFSZ ignored, in both) a write fails like one to a full disk, with
 //     the run-time error report, instead of the limit's signal ending the
-//     run; and, as each program asks, a reader that goes away (SIGPIPE
-//     ignored) and Ctrl-C (SIGINT ends the run at once with exit code 255);
+//     run; as each program asks, a reader that goes away (SIGPIPE
+//     ignored); and every ending signal (ending_signals.hpp, Ctrl-C's
+//     SIGINT among them) first puts the import file back as it was
+//     (output_file.hpp), then ends the program by that very signal, so that
+//     a shell sees it (130 for Ctrl-C) and stops a loop.  A signal ignored
+//     when the program started (a job of a script started with "&") stays
+//     ignored;
 //   - the standard streams secured (standard_streams.hpp);
 //   - the program's name given to the reasons (error_reasons.hpp), which put
 //     it in front of every "skimo: NAME: reason" line, in the "Try 'skimo
@@ -20,8 +25,6 @@ struct ProgramStart {
   // with the run-time error report and its reason, instead of the signal
   // ending the run without a word.
   bool broken_pipe_fails_writes;
-  // SIGINT ends the run at once with exit code 255, whatever it is doing.
-  bool interrupt_exits_255;
 };
 
 void StartProgram(const ProgramStart& program);

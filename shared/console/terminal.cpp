@@ -52,7 +52,9 @@
 #include "shared/console/key_queue.hpp"
 #include "shared/console/render.hpp"
 #include "shared/console/terminal_text.hpp"
+#include "shared/ending_signals.hpp"
 #include "shared/file_calls.hpp"
+#include "shared/output_file.hpp"
 #include "shared/run_error.hpp"
 
 namespace Terminal {
@@ -346,7 +348,8 @@ void KeepLeavingMove(const Console::LeavingMove& move) {
 //   ending signals  every signal whose default action ends the program
 //                   (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
 //                   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-//                   the real-time signals ..., and SIGINT): OnEndSignal,
+//                   the real-time signals ..., and SIGINT; the list is
+//                   shared/ending_signals.hpp): OnEndSignal,
 //                   which also notes SIGWINCH.  SIGXFSZ is left out: it is
 //                   ignored, so a file grown too large fails its write
 //                   instead.
@@ -355,29 +358,14 @@ void KeepLeavingMove(const Console::LeavingMove& move) {
 //   crashes         the fixed restore, then the signal's default action.
 // ===========================================================================
 
-// SIGPIPE: the screen's output was closed (a pipe whose reader went away).
-constexpr int kEndSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
-    SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
-
-// Calls `act` with each signal whose default ends the program.
-template <typename Act>
-void ForEachEndSignal(Act act) {
-  for (int sig : kEndSignals) act(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
-}
 
 // The ending signals, SIGTSTP, SIGCONT and SIGWINCH: blocked while a frame
 // goes out, the mask of every handler.  (SIGTSTP stays blocked throughout.)
 sigset_t Handled() {
   sigset_t set;
   sigemptyset(&set);
-  ForEachEndSignal([&set](int sig) { sigaddset(&set, sig); });
+  ForEachEndingSignal([&set](int sig) { sigaddset(&set, sig); });
   sigaddset(&set, SIGTSTP);
   sigaddset(&set, SIGCONT);
   sigaddset(&set, SIGWINCH);
@@ -429,7 +417,7 @@ struct sigaction HandlerAction(void (*handler)(int)) {
 void InstallSignals() {
   struct sigaction* old = g_state.old_actions;
   struct sigaction action = HandlerAction(OnEndSignal);
-  ForEachEndSignal([&](int sig) { ::sigaction(sig, &action, &old[sig]); });
+  ForEachEndingSignal([&](int sig) { ::sigaction(sig, &action, &old[sig]); });
   ::sigaction(SIGWINCH, &action, &old[SIGWINCH]);
   // A stop from outside waits blocked until the program takes it (TakeStop).
   sigset_t stop_only;
@@ -455,7 +443,7 @@ void InstallSignals() {
 // Puts back what InstallSignals found; a stop that still waits then acts.
 void RemoveSignals() {
   const struct sigaction* old = g_state.old_actions;
-  ForEachEndSignal([old](int sig) { ::sigaction(sig, &old[sig], nullptr); });
+  ForEachEndingSignal([old](int sig) { ::sigaction(sig, &old[sig], nullptr); });
   for (int sig : {SIGWINCH, SIGCONT}) ::sigaction(sig, &old[sig], nullptr);
   // A stop that still waits acts now, with the modes given back.
   if (!g_state.stop_was_blocked) SetMask(SIG_UNBLOCK, SIGTSTP);
@@ -757,6 +745,7 @@ constexpr Ending BySignal(int sig) {
 enum class EndingFrom { kProgram, kSignalHandler };
 
 [[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
+  AbandonOutputFile();  // a conversion cut short leaves the import file as it was
   if (from == EndingFrom::kSignalHandler) {
     RestoreNow(Restore::kForTheEnd);
   } else {

@@ -45,6 +45,10 @@ struct ConverterProfile {
   std::size_t pipe_stop;
   // Where a cut falls inside a copy of `sample` (in the middle of a recipe).
   std::size_t cut_in_sample;
+  // The option that lets a run replace an existing import file, and the one
+  // that adds to it (nullptr: none needed, none there).
+  const char* replace_option = nullptr;
+  const char* append_option = nullptr;
 };
 
 class ConverterFaults : public InWorkFolder<testing::TestWithParam<ConverterProfile>> {

@@ -44,7 +44,7 @@ std::string TenMegabytes(const std::string& sample) {
 
 }  // namespace
 
-TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndTheFileSoFarOnDisk) {
+TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndNothingLeftOnDisk) {
   const ConverterProfile& p = GetParam();
   Put(p.input, p.big);
   ChildProcess child(p.program, {p.input, p.output}, folder_.Path());
@@ -61,9 +61,8 @@ TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndTheFileSoF
   }
   // Standard output went to a file, so standard error says it too.
   EXPECT_EQ(outcome.err, p.console(p.input, p.output) + EchoLine(p, kReport101, "File too large"));
-  // What the limit let through stays on disk: the whole import file's start.
-  ASSERT_EQ(Run({p.input, "whole.lw"}).exit_code, 0);
-  EXPECT_EQ(Get(p.output), Get("whole.lw").substr(0, 4096));
+  // Nothing of the cut run stays on disk: no import file, no temporary.
+  EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{p.input});
 }
 
 TEST_P(ConverterFaults, ImportFileThatCannotBeCreatedIsNamed) {

@@ -248,8 +248,8 @@ std::string FileBytes(const std::string& path) {
 
 struct RunOutcome {
   int status = -1;
-  std::string out;     // standard output of the run
-  std::string import;  // the file written
+  std::string out;           // standard output of the run
+  bool import_left = false;  // a file of the import file's name after the run
 };
 
 TextWriter* g_messages_of_run = nullptr;
@@ -287,7 +287,7 @@ RunOutcome RunPastTheFileSizeLimit() {
   RunOutcome outcome;
   waitpid(child, &outcome.status, 0);
   outcome.out = FileBytes(out_path);
-  outcome.import = FileBytes(import_path);
+  outcome.import_left = access(import_path.c_str(), F_OK) == 0;
   unlink(out_path.c_str());
   unlink(import_path.c_str());
   return outcome;
@@ -297,7 +297,7 @@ TEST(TextWriter, AFailedWriteEndsTheRunWithTheMessagesOfThatMoment) {
   RunOutcome plain = RunPastTheFileSizeLimit();
   ASSERT_TRUE(WIFEXITED(plain.status));
   EXPECT_EQ(WEXITSTATUS(plain.status), 101);
-  EXPECT_EQ(plain.import.size(), 100000u);
+  EXPECT_FALSE(plain.import_left) << "a new file that failed is not left cut short";
   const std::string report = "Runtime error 101 at 0002:0002.\n";
   ASSERT_GE(plain.out.size(), report.size());
   EXPECT_EQ(plain.out.substr(plain.out.size() - report.size()), report);

@@ -3,6 +3,7 @@
 #define LADLE_TESTS_SUPPORT_TEST_FILES_HPP
 
 #include <string>
+#include <vector>
 
 // The bytes of `path`; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
@@ -10,6 +11,10 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // True when a directory entry `path` exists (a dangling link counts).
 bool Exists(const std::string& path);
+
+// The names in folder `dir`, sorted, without "." and ".." (hidden names
+// such as a converter's temporary ".out.lw.a1B2c3" included).
+std::vector<std::string> FolderNames(const std::string& dir);
 
 // Opens the writing end of the FIFO `path` once a reader has opened it
 // (a program under test, started just before); -1 when none does within

@@ -99,9 +99,11 @@ TEST_F(Append, TheOldFilesModeBitsDecideAsTheyBindAnUnprivilegedUser) {
 }
 
 TEST_F(Append, AnOldEndThatCannotBeCutEndsWithTheReportAndChangesNothing) {
-  // A sealed in-memory file takes writes at its end but refuses to shrink;
-  // the program reaches it through this process's descriptor.
-  const std::string old_file = "old recipe\r\n" + kEndLine + kZ;
+  // A sealed in-memory file takes writes but refuses to shrink; the program
+  // reaches it through this process's descriptor.  The new recipes go over
+  // the Ctrl-Z marks, and the marks left after them cannot be cut off.
+  const std::string old_file =
+      "old recipe\r\n" + kEndLine + std::string(ReadFile(kExpected).size() + 1000, '\x1A');
   int fd = ::memfd_create("import", MFD_ALLOW_SEALING | MFD_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, old_file.data(), old_file.size()), static_cast<ssize_t>(old_file.size()));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/all_or_nothing.hpp"
 #include "tests/e2e/converter_faults.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
@@ -46,10 +47,13 @@ ConverterProfile SievoProfile() {
   p.pipe_split = p.sample.size() / 3 + 5;
   p.pipe_stop = 2 * p.sample.size() / 3 + 7;
   p.cut_in_sample = p.sample.size() / 2 + 3;
+  p.replace_option = "--overwrite";
+  p.append_option = "--append";
   return p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sievo, ConverterFaults, testing::Values(SievoProfile()), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Sievo, AllOrNothing, testing::Values(SievoProfile()), ProfileName);
 
 class SievoFaults : public InWorkFolder<::testing::Test> {
  protected:

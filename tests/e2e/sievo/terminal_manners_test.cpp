@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
@@ -618,3 +620,62 @@ TEST_F(SievoTerminal, StandardOutputToAFileIsRefusedBeforeAnythingIsDrawn) {
 }
 
 }  // namespace
+
+// A conversion on the screens over an old import file (the overwrite or the
+// append answer) that ends early, by an ending signal or by a run-time error
+// (a file-size limit): the old file stays as it was, with its mode, and no
+// temporary is left.
+TEST_F(SievoTerminal, AConversionEndedEarlyLeavesTheOldImportFileAsItWas) {
+  const std::string old_file = "old recipe\r\n" + std::string(77, '-') + "\r\n\x1A";
+  std::string records;
+  while (records.size() < 200000) records += ReadFile(kSample);
+  for (const char* ending : {"SIGTERM", "a file-size limit"}) {
+    const bool by_signal = std::string(ending) == "SIGTERM";
+    for (const char* answer : {"o", "a"}) {
+      const std::string what = std::string(ending) + ", answer " + answer;
+      WorkFolder folder("sievo_terminal_answer");
+      const std::string import_path = folder.Path() + "/IMPORT.TXT";
+      WriteFile(import_path, old_file);
+      ASSERT_EQ(::chmod(import_path.c_str(), 0640), 0);
+      ASSERT_EQ(::mkfifo((folder.Path() + "/WORKFILE.TXT").c_str(), 0644), 0);
+      int pipe = ::open((folder.Path() + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+      ASSERT_GE(pipe, 0);
+      PtySession session;
+      // 64 KB at most a file: the import file's second block fails.
+      ASSERT_TRUE(session.StartShell(
+          std::string(by_signal ? "" : "ulimit -f 64; ") + "exec '" + kSievo + "'", folder.Path()));
+      ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+      session.Send("\r");
+      ASSERT_TRUE(session.WaitForText("Import File to be Created")) << session.Screen().Dump();
+      session.Send("\r");
+      ASSERT_TRUE(session.WaitForText("already exists")) << session.Screen().Dump();
+      session.Send(answer);
+      // More than a block of the import file, the rest still to come.
+      ASSERT_EQ(::write(pipe, records.data(), 60000), 60000);
+      if (by_signal) {
+        ASSERT_TRUE(session.WaitForText("Processing:")) << what << "\n" << session.Screen().Dump();
+        session.WaitForQuiet(300);
+        ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+        EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM) << what;
+      } else {
+        for (std::size_t done = 60000, tries = 0; done < 180000 && tries < 500; ++tries) {
+          // As sievo takes it, until the report.
+          ssize_t n = ::write(pipe, records.data() + done, 180000 - done);
+          if (n > 0) done += static_cast<std::size_t>(n);
+          if (session.WaitForText("Runtime error 101", 20)) break;
+        }
+        EXPECT_TRUE(session.WaitForText("Runtime error 101")) << what << "\n"
+                                                              << session.Screen().Dump();
+        EXPECT_EQ(session.WaitForExit(), 101) << what;
+      }
+      ::close(pipe);
+      EXPECT_PRED_FORMAT2(SameBytes, ReadFile(import_path), old_file) << what;
+      struct stat st;
+      ASSERT_EQ(::stat(import_path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u) << what;
+      EXPECT_EQ(FolderNames(folder.Path()),
+                (std::vector<std::string>{"IMPORT.TXT", "WORKFILE.TXT"}))
+          << what;
+    }
+  }
+}

@@ -12,6 +12,7 @@
 #include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
+#include "tests/support/pty_session.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace {
@@ -214,7 +215,7 @@ TEST_F(Skimo, FullDiskIsARunTimeErrorAfterTheTitles) {
       << "a full disk never gets as far as \"End of File!\"";
 }
 
-TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
+TEST_F(Skimo, CtrlCEndsTheRunBySigintLeavingNoImportFile) {
   ASSERT_EQ(::mkfifo(Path("pipe.cc").c_str(), 0644), 0);
   ChildProcess child(SKIMO_BIN, {"pipe.cc", "out.lw"}, folder_.Path());
   pid_t pid = child.Start();
@@ -226,8 +227,33 @@ TEST_F(Skimo, CtrlCEndsTheRunAtOnceWithExitCode255) {
   ::kill(pid, SIGINT);
   ChildOutcome run = child.Wait();
   ::close(fd);
-  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.exit_code, 128 + SIGINT) << "ended by the signal itself";
   EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(Has("out.lw"));
+}
+
+TEST_F(Skimo, CtrlCAtTheTerminalStopsAShellLoopAtTheFirstFile) {
+  // A shell stops its loop only for a program that died by the signal.
+  ASSERT_EQ(::mkfifo(Path("a.cc").c_str(), 0644), 0);
+  Put("b.cc", Sample());
+  Put("c.cc", Sample());
+  Put("loop.sh", std::string("for f in a b c; do '") + SKIMO_BIN +
+                     "' -q \"$f.cc\" \"$f.lw\" >/dev/null; echo \"after $f: $?\"; done\n"
+                     "echo 'loop done'\n");
+  PtySession session;
+  ASSERT_TRUE(session.StartShell("exec bash loop.sh", folder_.Path()));
+  int fd = OpenFifoForWriting(Path("a.cc"));
+  ASSERT_GE(fd, 0);
+  const std::string start = "    ***** Waiting *****\r\n";
+  ASSERT_EQ(::write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+  session.WaitForQuiet(300);
+  session.Send("\x03");  // Ctrl-C: SIGINT to the shell and to skimo
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGINT) << session.Output();
+  ::close(fd);
+  EXPECT_EQ(session.Output().find("after"), std::string::npos) << session.Output();
+  EXPECT_EQ(session.Output().find("loop done"), std::string::npos) << session.Output();
+  EXPECT_EQ(FolderNames(folder_.Path()),
+            (std::vector<std::string>{"a.cc", "b.cc", "c.cc", "loop.sh"}));
 }
 
 TEST_F(Skimo, StandardInputIsReadNoFurtherThanItsFirstBlocksNeed) {
