@@ -7,6 +7,7 @@
 #include "batch/cc_reader.hpp"
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
+#include "batch/skimo_check.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
@@ -119,6 +120,7 @@ int RunSkimo(int argc, const char* const* argv) {
   SkimoOptions options;
   int exit_code = 1;
   if (!ReadSkimoOptions(argc, argv, options, exit_code)) return exit_code;
+  if (options.check) return RunSkimoCheck(options);
   if (options.name_count > 2) {
     RefuseNames(options.name_count);
     return 1;
@@ -161,8 +163,8 @@ int RunSkimo(int argc, const char* const* argv) {
   return exit_code;
 }
 
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes) {
+int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages, int* recipes,
+                    CcLossWatch* watch) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
   ClearIngredients(recipe);
@@ -170,14 +172,14 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, recipe, messages);
+    ReadOutcome outcome = ReadNextRecipe(input, recipe, messages, watch);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
       messages.WriteLine(kCategoryLineError);
       exit_code = 1;
       break;
     }
-    WriteRecipe(recipe, import_file, messages);
+    if (watch == nullptr || watch->writes_recipes) WriteRecipe(recipe, import_file, messages);
     if (recipes != nullptr) ++*recipes;
     if (recipe.dropped_lines > 0) {
       char text[64];

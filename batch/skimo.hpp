@@ -11,6 +11,7 @@
 #ifndef LADLE_BATCH_SKIMO_HPP
 #define LADLE_BATCH_SKIMO_HPP
 
+#include "batch/cc_reader.hpp"
 #include "shared/text_file.hpp"
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
@@ -30,8 +31,9 @@ int RunSkimo(int argc, const char* const* argv);
 // is closed and in place.  Gives 0, or 1 after a bad
 // category line; `recipes`, when given, counts the recipes written.  A
 // failed read or write ends the process with the run-time error report
-// (memory readers and writers never fail).
+// (memory readers and writers never fail).  With a `watch`, the reader
+// tells every loss of the conversion to its listener (cc_reader.hpp).
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes = nullptr);
+                    int* recipes = nullptr, CcLossWatch* watch = nullptr);
 
 #endif  // LADLE_BATCH_SKIMO_HPP
