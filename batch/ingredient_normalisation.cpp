@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "shared/conversion_loss.hpp"
 #include "shared/text_case.hpp"
 #include "shared/unit_index.hpp"
 
@@ -50,11 +51,15 @@ const UnitMapping* MappingOf(std::string_view unit) {
   return mappings == 0 ? nullptr : &kUnitMappings[FirstEntry(mappings)];
 }
 
+// Puts `prefix` before `text`, which keeps its first N characters; gives
+// true when that cut drops more than blanks.
 template <std::size_t N>
-void PutBefore(BoundedText<N>& text, std::string_view prefix) {
+bool PutBefore(BoundedText<N>& text, std::string_view prefix) {
+  bool loses = prefix.size() + text.Length() > N && LosesText(text.View(), N - prefix.size());
   BoundedText<N> joined(prefix);
   joined.Append(text.View());
   text = joined.View();
+  return loses;
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
 
   if (SameShortText(unit, "cl") && (text.View().find("garlic") != std::string_view::npos ||
                                     text.View().find("Garlic") != std::string_view::npos)) {
-    PutBefore(text, "cl ");  // cloves of garlic are counted
+    result.text_cut = PutBefore(text, "cl ");  // cloves of garlic are counted
     unit = "ea";
   }
 
@@ -101,7 +106,7 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
     const UnitMapping* mapping = MappingOf(unit.View());
     if (mapping != nullptr) {
       unit = mapping->code;
-      if (!mapping->prefix.empty()) PutBefore(text, mapping->prefix);
+      if (!mapping->prefix.empty()) result.text_cut |= PutBefore(text, mapping->prefix);
     } else {
       result.unit_invalid = true;
       result.invalid_unit = unit.View();

@@ -26,6 +26,9 @@ struct NormalisedIngredient {
   // then `invalid_unit` and the unit code is "ea".
   bool unit_invalid = false;
   BoundedText<2> invalid_unit;
+  // Set when a word put before the text ("Med ", "cl ") pushed more than
+  // blanks past its 28 characters.
+  bool text_cut = false;
 };
 
 // The unit code, text and quantity of `row`'s import-file line.

@@ -16,24 +16,26 @@ bool HasRoom(const RecipeBuffer& recipe) {
 
 }  // namespace
 
-void AddIngredient(RecipeBuffer& recipe, double quantity, std::string_view unit,
+bool AddIngredient(RecipeBuffer& recipe, double quantity, std::string_view unit,
                    std::string_view text) {
   if (!HasRoom(recipe)) {
     CountDroppedLine(recipe);
-    return;
+    return false;
   }
   IngredientRow& row = recipe.ingredients[recipe.ingredient_count++];
   row.quantity = quantity;
   row.unit.Assign(unit);
   row.text.Assign(text);
+  return true;
 }
 
-void AddDirection(RecipeBuffer& recipe, std::string_view text) {
+bool AddDirection(RecipeBuffer& recipe, std::string_view text) {
   if (!HasRoom(recipe)) {
     CountDroppedLine(recipe);
-    return;
+    return false;
   }
   recipe.directions[recipe.direction_count++].Assign(text);
+  return true;
 }
 
 // Rows and lines past the counts are never written without raising the

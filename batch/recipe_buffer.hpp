@@ -39,10 +39,11 @@ struct RecipeBuffer {
   bool ended_early = false;
 };
 
-// Each adds one row or line, or counts it as dropped when the places are full.
-void AddIngredient(RecipeBuffer& recipe, double quantity, std::string_view unit,
+// Each adds one row or line and gives true, or counts it as dropped when the
+// places are full and gives false.
+bool AddIngredient(RecipeBuffer& recipe, double quantity, std::string_view unit,
                    std::string_view text);
-void AddDirection(RecipeBuffer& recipe, std::string_view text);
+bool AddDirection(RecipeBuffer& recipe, std::string_view text);
 void ClearIngredients(RecipeBuffer& recipe);
 void ClearDirections(RecipeBuffer& recipe);
 

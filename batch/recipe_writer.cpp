@@ -33,7 +33,7 @@ void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter
     while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
     views[i] = slot.View();
   }
-  std::uint16_t servings = recipe.servings == 0 || recipe.servings > 9999 ? 1 : recipe.servings;
+  std::uint16_t servings = WrittenServings(recipe.servings);
   ImportFormat::WriteCategoriesAndServings(import_file, kDialect, views, kCategorySlots, servings);
 
   for (int i = 0; i < recipe.ingredient_count; ++i) {

@@ -9,8 +9,15 @@
 #ifndef LADLE_BATCH_RECIPE_WRITER_HPP
 #define LADLE_BATCH_RECIPE_WRITER_HPP
 
+#include <cstdint>
+
 #include "batch/recipe_buffer.hpp"
 #include "shared/text_file.hpp"
+
+// The servings the servings line holds: 1 for servings of 0 or above 9999.
+inline std::uint16_t WrittenServings(std::uint16_t servings) {
+  return servings == 0 || servings > 9999 ? 1 : servings;
+}
 
 // Writes `recipe` to `import_file` and the warnings to `messages`.
 void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages);

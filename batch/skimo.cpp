@@ -7,6 +7,7 @@
 #include "batch/cc_reader.hpp"
 #include "batch/ingredient_normalisation.hpp"
 #include "batch/recipe_writer.hpp"
+#include "batch/skimo_check.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
@@ -132,6 +133,7 @@ int RunSkimo(int argc, const char* const* argv) {
   SkimoOptions options;
   int exit_code = 1;
   if (!ReadSkimoOptions(argc, argv, options, exit_code)) return exit_code;
+  if (options.check) return RunSkimoCheck(options);
   if (options.name_count > 2) {
     RefuseNames(options.name_count);
     return 1;
@@ -173,7 +175,7 @@ int RunSkimo(int argc, const char* const* argv) {
   SetStandardOutputFlush(FlushMessagesQuietly);
 
   int recipes = 0;
-  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes, options.quiet);
+  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes, nullptr, options.quiet);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
   if (exit_code == 0 && recipes == 0)
     WarnNoRecipeFound(input_name, ExportLook::CcExport, g_input.FirstBytes());
@@ -181,7 +183,7 @@ int RunSkimo(int argc, const char* const* argv) {
 }
 
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages, int* recipes,
-                    bool quiet) {
+                    CcLossWatch* watch, bool quiet) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
   ClearIngredients(recipe);
@@ -189,14 +191,14 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages);
+    ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages, watch);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
       messages.WriteLine(kCategoryLineError);
       exit_code = 1;
       break;
     }
-    WriteRecipe(recipe, import_file, messages);
+    if (watch == nullptr || watch->writes_recipes) WriteRecipe(recipe, import_file, messages);
     if (recipes != nullptr) ++*recipes;
     if (recipe.dropped_lines > 0) {
       char text[64];

@@ -12,6 +12,7 @@
 #ifndef LADLE_BATCH_SKIMO_HPP
 #define LADLE_BATCH_SKIMO_HPP
 
+#include "batch/cc_reader.hpp"
 #include "shared/text_file.hpp"
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
@@ -30,12 +31,13 @@ int RunSkimo(int argc, const char* const* argv);
 // `import_file`, each title and warning to `messages`, the category-line
 // error; closes all three, and writes "End of File!" once the import file
 // is closed and in place.  Gives 0, or 1 after a bad category line;
-// `recipes`, when given, counts the recipes written.  When `quiet`, the
-// titles and "End of File!" are left out: only what tells of changed or
-// lost data and the category-line error remain.  A failed read or write
-// ends the process with the run-time error report (memory readers and
-// writers never fail).
+// `recipes`, when given, counts the recipes written.  A failed read or
+// write ends the process with the run-time error report (memory readers
+// and writers never fail).  With a `watch`, the reader tells every loss of
+// the conversion to its listener (cc_reader.hpp).  When `quiet`, the titles
+// and "End of File!" are left out: only what tells of changed or lost data
+// and the category-line error remain.
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes = nullptr, bool quiet = false);
+                    int* recipes = nullptr, CcLossWatch* watch = nullptr, bool quiet = false);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

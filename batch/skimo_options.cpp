@@ -5,13 +5,16 @@
 namespace {
 
 constexpr unsigned kQuiet = 1;
+constexpr unsigned kCheck = 2;
 
 constexpr OptionSpec kOptions[] = {
     {"-q", "--quiet", kQuiet},
+    {nullptr, "--check", kCheck},
 };
 
 constexpr std::string_view kHelp =
     "Usage: skimo [-q] CCFILE LWFILE\n"
+    "       skimo --check [-q] CCFILE\n"
     "Convert every recipe of the CC export CCFILE into the Ladlewright import\n"
     "file LWFILE, which is created new: a file of that name is replaced.\n"
     "CCFILE \"-\" reads standard input.  Recipe titles, warnings and \"End of File!\"\n"
@@ -22,7 +25,14 @@ constexpr std::string_view kHelp =
     "CCFILE looks like a Micro Cookbook export.  Options may be abbreviated\n"
     "(--qui) or bundled (-qh) and stand anywhere before \"--\".\n"
     "\n"
+    "--check reads CCFILE as a conversion does, writes no import file, and lists\n"
+    "on standard output each place where the import file would hold less or\n"
+    "other than CCFILE says (FILE:LINE: TITLE: what happens: 'text'), then a\n"
+    "summary line.\n"
+    "\n"
     "Options:\n"
+    "      --check    list what a conversion would lose or change; with -q only\n"
+    "                 the summary\n"
     "  -q, --quiet    nothing on a clean run (no banner, titles or \"End of File!\");\n"
     "                 warnings of changed or lost data and errors stay\n"
     "  -h, --help     show this help and exit\n"
@@ -39,7 +49,9 @@ constexpr std::string_view kHelp =
     "       closed, 100 short read, 101 disk full, 150 read-only, 162 I/O error\n"
     "       or the reader of standard output gone)\n"
     "  130  interrupted with Ctrl-C: ended by SIGINT (128 + the number of another\n"
-    "       signal that ends it)\n";
+    "       signal that ends it)\n"
+    "With --check: 0 nothing would be lost or changed, 1 something would,\n"
+    "  2 CCFILE cannot be read or not one name given\n";
 
 constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
@@ -53,5 +65,6 @@ bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, 
   if (line.name_count > 1) options.import_name = line.names[1];
   options.name_count = line.name_count;
   options.quiet = (line.flags & kQuiet) != 0;
+  options.check = (line.flags & kCheck) != 0;
   return true;
 }

@@ -1,6 +1,7 @@
 // The command line of skimo:
 //
 //   skimo [-q] CCFILE LWFILE
+//   skimo --check [-q] CCFILE
 //   skimo -h | --help | -V | --version
 //
 // CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
@@ -15,6 +16,7 @@ struct SkimoOptions {
   const char* import_name = "";  // empty when not given
   int name_count = 0;            // names given; more than two are refused
   bool quiet = false;            // no banner, "Converting" line, titles or "End of File!"
+  bool check = false;            // --check: list the losses, write no import file
 };
 
 // Reads the command line.  Gives true when the run goes on with `options`;

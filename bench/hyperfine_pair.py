@@ -2,7 +2,8 @@
 """Times two commands in turns with hyperfine and sums up its JSON.
 
 Usage: hyperfine_pair.py --json FILE --output FILE [--prepare CMD] [--rounds N]
-                         [--pin CPU] [--label TEXT] NAME_A CMD_A NAME_B CMD_B
+                         [--pin CPU] [--label TEXT] [--ignore-failure]
+                         NAME_A CMD_A NAME_B CMD_B
 
 Each command is started directly (hyperfine --shell=none: no shell in the
 time), its standard output going to the --output file, which hyperfine opens
@@ -75,6 +76,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--pin")
     parser.add_argument("--label", default="")
+    parser.add_argument("--ignore-failure", action="store_true",
+                        help="a non-zero exit code is no failure (skimo --check exits 1 "
+                             "when it lists a place)")
     parser.add_argument("commands", nargs=4, metavar="NAME_A CMD_A NAME_B CMD_B")
     args = parser.parse_args()
     name_a, cmd_a, name_b, cmd_b = args.commands
@@ -86,6 +90,8 @@ def main():
             "--output=" + os.path.abspath(args.output), "--export-json", args.json]
     if args.prepare:
         argv += ["--prepare", args.prepare]
+    if args.ignore_failure:
+        argv += ["--ignore-failure"]
     # Hyperfine runs the commands in turns for each value of a parameter
     # list, also when the commands do not use it.
     # (a name for every run: a, b, a, b, ...)

@@ -27,6 +27,7 @@
 #include "batch/skimo.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
+#include "fuzz/loss_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
 #include "shared/text_file.hpp"
@@ -146,7 +147,13 @@ bool IsTooLongNotice(std::string_view line) {
 }
 
 // The messages of one block from `at`: its title, then its warnings.
-void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& block) {
+// What the messages told of, for the check's run.
+struct Told {
+  bool unit_warning = false;
+  bool too_long = false;
+};
+
+void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& block, Told& told) {
   Require(at < messages.size() && messages[at] == block.title, "title message missing or changed",
           block.title);
   ++at;
@@ -167,8 +174,10 @@ void CheckBlockMessages(const Lines& messages, std::size_t& at, const Block& blo
             "warned ingredient not written with ea", shown);
     ++ingredient;
     at += 2;
+    told.unit_warning = true;
   }
   if (at < messages.size() && IsTooLongNotice(messages[at])) {
+    told.too_long = true;
     Require(block.places == 100, "lines dropped from a block that has room", messages[at]);
     ++at;
   }
@@ -193,10 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Lines lines = ImportLines::SplitCrLf(import_file);
   Lines message_lines = ImportLines::SplitLf(messages);
   std::size_t at = 0;
+  Told told;
   std::size_t message = 0;
   while (at < lines.size()) {
     Block block = ReadBlock(lines, at);
-    CheckBlockMessages(message_lines, message, block);
+    CheckBlockMessages(message_lines, message, block, told);
   }
 
   if (message < message_lines.size() &&
@@ -213,5 +223,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 message_lines[message + 1] == "Error at category line, processing terminated!",
             "messages do not end with the category-line error", messages);
   }
+
+  // The check (--check) is the same conversion with a listener: the same
+  // bytes, every place told on a line of the export, and the losses the
+  // messages tell of among them.
+  input.Hold(bytes);
+  import_bytes.Hold("");
+  message_bytes.Hold("");
+  Require(g_input.OpenDescriptor(input.Descriptor()) == 0, "the export read again");
+  g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
+  g_messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
+  LossCheck::Heard heard;
+  heard.lines_in_export = LossCheck::LinesOf(bytes);
+  CcLossWatch watch = {{LossCheck::Check, &heard}, 0, true};
+  Require(ConvertCcExport(g_input, g_import_file, g_messages, nullptr, &watch) == exit_code,
+          "the check ends otherwise than the conversion");
+  Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
+  Require(message_bytes.Bytes() == messages, "the check tells otherwise");
+  Require(watch.lines_read <= heard.lines_in_export, "more lines read than the export holds");
+  Require(!told.unit_warning || heard.HeardOf(LossKind::kUnitUnknown), "an invalid unit not heard");
+  Require(!told.too_long || heard.HeardOf(LossKind::kLineDropped), "a dropped line not heard");
+  Require(exit_code == 0 || heard.HeardOf(LossKind::kCategoryLineMissing),
+          "a damaged category line not heard");
   return 0;
 }

@@ -29,6 +29,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
+#include "fuzz/loss_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "interactive/mcb_records.hpp"
 #include "shared/bounded_text.hpp"
@@ -207,5 +208,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   walk.Exact(ImportFormat::kSievoDialect.end_line, "closing end line missing");
   Require(walk.AtEnd(), "lines after the closing end line");
   Require(recipes == g_titles.size(), "progress called more often than recipes began");
+
+  // The check (--check) is the same conversion with a listener: the same
+  // bytes, and every place told on a line of the export.
+  export_bytes.Hold(bytes);
+  import_bytes.Hold("");
+  Require(g_export_file.OpenDescriptor(export_bytes.Descriptor()) == 0, "the export read again");
+  g_import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
+  LossCheck::Heard heard;
+  heard.lines_in_export = LossCheck::LinesOf(bytes);
+  const Mcb::McbLossWatch watch = {{LossCheck::Check, &heard}, true};
+  g_titles.clear();
+  Mcb::ConvertExport(g_export_file, g_import_file, OnRecipe, nullptr, &watch);
+  Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
+  Require(recipes == g_titles.size(), "the check tells other recipes");
   return 0;
 }

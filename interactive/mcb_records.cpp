@@ -6,6 +6,7 @@
 #include "interactive/mcb_numbers.hpp"
 #include "interactive/mcb_units.hpp"
 #include "shared/bounded_text.hpp"
+#include "shared/conversion_loss.hpp"
 #include "shared/import_format.hpp"
 #include "shared/quantity_parser.hpp"
 #include "shared/text_case.hpp"
@@ -36,7 +37,100 @@ struct ConversionState {
   // next one: entries 0 to pending_count - 1, five at most.
   ImportFormat::CategoryText pending_categories[kCategoryEntries];
   std::int16_t pending_count = 0;
+
+  // A check's listener of the losses (null in a plain conversion), the
+  // records read so far and, with a listener, the open recipe's title.
+  const LossListener* listener = nullptr;
+  long records_read = 0;
+  ImportFormat::TitleText title;
+  // False for the check, which writes no import file: the records are
+  // weighed as they are converted, and no line is written.
+  bool writes = true;
 };
+
+// ---------------------------------------------------------------- losses
+//
+// Only with a listener: `whole` is the record as the export holds it (its
+// first TextReader::kLineMax characters), the record the conversion reads
+// its first kRecordMax.
+
+void Tell(const ConversionState& state, LossKind kind, std::string_view text) {
+  Loss loss = {kind, state.records_read, state.recipe_open, state.title.View(),
+               WithoutTrailingBlanks(text)};
+  state.listener->heard(loss, state.listener->context);
+}
+
+// A field of which the conversion keeps `kept` characters.
+void TellCut(const ConversionState& state, LossKind kind, std::string_view field,
+             std::size_t kept) {
+  if (LosesText(field, kept)) Tell(state, kind, field);
+}
+
+// Texts joined, as long as a bounded text goes (a record read whole holds
+// no more); made only for a loss that is told.
+using JoinedText = BoundedText<255>;
+
+// True when `parts`, one after the other, hold more than blanks past their
+// first `kept` characters.
+bool PartsLose(const std::string_view* parts, std::size_t count, std::size_t kept) {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (LosesText(parts[i], kept > offset ? kept - offset : 0)) return true;
+    offset += parts[i].size();
+  }
+  return false;
+}
+
+JoinedText JoinedParts(const std::string_view* parts, std::size_t count) {
+  JoinedText joined;
+  for (std::size_t i = 0; i < count; ++i) joined.Append(parts[i]);
+  return joined;
+}
+
+// The fields of `record` (at most the first 64, far more than a record of
+// TextReader::kLineMax characters with any text in them holds).
+constexpr std::size_t kFieldsLooked = 64;
+std::size_t FieldsOf(std::string_view record, std::string_view* fields) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos <= record.size() && count < kFieldsLooked) fields[count++] = NextField(record, pos);
+  return count;
+}
+
+// "CLA,": the category as the record's fields make it, against the
+// `kept` characters of its entry.
+void TellCategoryLoss(const ConversionState& state, LossKind kind, std::string_view whole,
+                      std::size_t kept) {
+  std::string_view fields[kFieldsLooked];
+  std::size_t count = FieldsOf(whole, fields);
+  if (PartsLose(fields, count, kept)) Tell(state, kind, JoinedParts(fields, count));
+}
+
+bool HasTwoQuotedFields(std::string_view record) {
+  int quotes = 0;
+  for (char c : record) quotes += c == '"';
+  return quotes >= 4;
+}
+
+// "REC,": the title and the servings the conversion took.
+void TellRecipeLosses(const ConversionState& state, std::string_view title_field,
+                      std::string_view whole) {
+  if (title_field.empty()) {
+    // The text after the first quote, closed or not.
+    std::size_t pos = 0;
+    std::string_view meant = NextField(whole, pos);
+    if (LosesText(meant, 0)) Tell(state, LossKind::kTitleUntitled, meant);
+  } else {
+    TellCut(state, LossKind::kTitleCut, TitleField(whole), ImportFormat::kTitleMax);
+  }
+  // A record of one quoted field has no servings of its own.
+  std::string_view servings = LastQuotedField(whole);
+  std::int16_t value;
+  if (HasTwoQuotedFields(whole) && LosesText(servings, 0) &&
+      (!ConvertServings(servings, value) || value != state.servings)) {
+    Tell(state, LossKind::kServingsUnread, servings);
+  }
+}
 
 // 'MAIN DISH' to 'Main-dish': the first character upper case, the later
 // letters lower case and later blanks "-", so every category is one word.
@@ -54,12 +148,13 @@ void FoldCategory(BoundedText<N>& entry) {
 void WriteCategoriesAndServings(ConversionState& state, TextWriter& out) {
   std::string_view entries[kCategoryEntries];
   std::size_t count = static_cast<std::size_t>(state.pending_count);
+  state.pending_count = 0;
+  if (!state.writes) return;
   for (std::size_t i = 0; i < count; ++i) {
     FoldCategory(state.pending_categories[i]);
     entries[i] = state.pending_categories[i].View();
   }
   ImportFormat::WriteCategoriesAndServings(out, kDialect, entries, count, state.servings);
-  state.pending_count = 0;
 }
 
 // WriteCategoriesAndServings when a recipe is open and categories are pending
@@ -81,102 +176,174 @@ std::int16_t ServingsOf(std::string_view record) {
 // first: those of a recipe without ingredients or directions still belong
 // to it, under its own servings), then the header line, a blank line and
 // the title line of the new one, and tells its title.
-void StartRecipe(ConversionState& state, std::string_view record, TextWriter& out,
-                 RecipeStarted on_recipe, void* context) {
+void StartRecipe(ConversionState& state, std::string_view record, std::string_view whole,
+                 TextWriter& out, RecipeStarted on_recipe, void* context) {
   if (state.recipe_open) {
     WritePendingCategories(state, out);
-    ImportFormat::WriteEndLine(out, kDialect);
+    if (state.writes) ImportFormat::WriteEndLine(out, kDialect);
   }
   state.recipe_open = true;
   std::string_view field = TitleField(record);
   ImportFormat::TitleText title(field.empty() ? std::string_view("Untitled") : field);
-  ImportFormat::WriteBlockStart(out, kDialect, title);
+  if (state.writes) ImportFormat::WriteBlockStart(out, kDialect, title);
   if (on_recipe != nullptr) on_recipe(title, context);
   state.servings = ServingsOf(record);
   state.blank_before_direction = true;
+  if (state.listener != nullptr) {
+    state.title = title;
+    TellRecipeLosses(state, field, whole);
+  }
 }
 
 // "CLA,": one more pending category, every field of the record joined; a
 // sixth while five are pending is ignored.
-void AddCategory(ConversionState& state, std::string_view record) {
-  if (state.pending_count >= static_cast<std::int16_t>(kCategoryEntries)) return;
+void AddCategory(ConversionState& state, std::string_view record, std::string_view whole) {
+  if (state.pending_count >= static_cast<std::int16_t>(kCategoryEntries)) {
+    if (state.listener != nullptr) TellCategoryLoss(state, LossKind::kCategoryDropped, whole, 0);
+    return;
+  }
   ImportFormat::CategoryText& entry = state.pending_categories[state.pending_count++];
   entry.Clear();
   // Every field of the record in turn, searched from its first character on.
   std::size_t pos = 0;
   while (pos <= record.size()) entry.Append(NextField(record, pos));
+  if (state.listener != nullptr) {
+    TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length());
+  }
 }
 
 // "ING,": one ingredient line, whatever the servings, but only inside a
 // recipe.
-void WriteIngredient(const ConversionState& state, std::string_view record, TextWriter& out) {
-  if (!state.recipe_open) return;
+void WriteIngredient(const ConversionState& state, std::string_view record, std::string_view whole,
+                     TextWriter& out) {
+  if (!state.recipe_open) {
+    if (state.listener != nullptr) Tell(state, LossKind::kIngredientOutsideRecipe, whole);
+    return;
+  }
   // The fields as far as they count: views of the record, good until the
   // next record is read.
   std::size_t pos = 1;
-  std::string_view amount_text = Columns(NextField(record, pos), 1, kAmountTextMax);
-  std::string_view unit_text = Columns(NextField(record, pos), 1, kUnitTextMax);
-  std::string_view note_text = Columns(NextField(record, pos), 1, kNoteTextMax);
-  ImportFormat::IngredientText text(NextField(record, pos));
+  std::string_view fields[4];
+  for (std::string_view& field : fields) field = NextField(record, pos);
+  std::string_view amount_text = Columns(fields[0], 1, kAmountTextMax);
+  std::string_view unit_text = Columns(fields[1], 1, kUnitTextMax);
+  std::string_view note_text = Columns(fields[2], 1, kNoteTextMax);
+  ImportFormat::IngredientText text(fields[3]);
 
   bool rejected;
   double quantity = ParseQuantity(amount_text, rejected);
   if (rejected) quantity = 1.0;
+  double amount = quantity;
   std::string_view unit_code = UnitCodeFor(unit_text, quantity);
 
+  bool unit_in_text = unit_code == "ea" || unit_code == "x ";
   if (!note_text.empty()) {
     text.Append(';');
     text.Append(note_text);
   }
-  if (unit_code == "ea" || unit_code == "x ") {
+  if (unit_in_text) {
     text.Append(';');
     text.Append(unit_text);
   }
   text.Set(1, UpperCaseLetter(text.At(1)));
-  ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
+  if (state.writes) ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
+
+  if (state.listener != nullptr) {
+    // The fields as the export holds them: those of the record, unless the
+    // record was cut.
+    if (whole.size() != record.size()) {
+      std::size_t at = 1;
+      for (std::string_view& field : fields) field = NextField(whole, at);
+    }
+    std::string_view amount_field = fields[0];
+    std::string_view unit_field = fields[1];
+    std::string_view note_field = fields[2];
+    // The text as the conversion joins it, before the cut to 28 characters.
+    std::string_view parts[5] = {fields[3]};
+    std::size_t count = 1;
+    if (!note_text.empty()) {
+      parts[count++] = ";";
+      parts[count++] = note_text;
+    }
+    if (unit_in_text) {
+      parts[count++] = ";";
+      parts[count++] = unit_text;
+    }
+    TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size());
+    if (rejected && LosesText(amount_field, 0)) {
+      Tell(state, LossKind::kQuantityUnread, amount_field);
+    }
+    TellCut(state, LossKind::kUnitTextCut, unit_field, unit_text.size());
+    if (quantity != amount) Tell(state, LossKind::kQuantityFromUnit, unit_field);
+    if (unit_code == "ea" && !unit_text.empty()) Tell(state, LossKind::kUnitUnknown, unit_field);
+    TellCut(state, LossKind::kNoteFieldCut, note_field, note_text.size());
+    if (PartsLose(parts, count, text.Length())) {
+      Tell(state, LossKind::kIngredientTextCut, JoinedParts(parts, count));
+    }
+  }
 }
 
 // "DIR,": one direction line, after a blank line for a recipe's first one.
-void WriteDirection(ConversionState& state, std::string_view record, TextWriter& out) {
-  if (state.blank_before_direction) ImportFormat::WriteBlankLine(out);
-  state.blank_before_direction = false;
+void WriteDirection(ConversionState& state, std::string_view record, std::string_view whole,
+                    TextWriter& out) {
   std::size_t pos = 1;
   // The field cut at the import file's width, written as it stands in the record.
-  ImportFormat::WriteDirectionLine(
-      out, Columns(NextField(record, pos), 1, ImportFormat::kDirectionTextMax));
+  std::string_view text = Columns(NextField(record, pos), 1, ImportFormat::kDirectionTextMax);
+  if (state.writes) {
+    if (state.blank_before_direction) ImportFormat::WriteBlankLine(out);
+    ImportFormat::WriteDirectionLine(out, text);
+  }
+  state.blank_before_direction = false;
+  if (state.listener != nullptr) {
+    pos = 1;
+    TellCut(state, LossKind::kDirectionCut, NextField(whole, pos), text.size());
+  }
 }
 
 // Acts on `record` by its record tag, the first four characters, compared
 // exactly; unknown tags are ignored.
-void DispatchRecord(ConversionState& state, std::string_view record, TextWriter& out,
-                    RecipeStarted on_recipe, void* context) {
+void DispatchRecord(ConversionState& state, std::string_view record, std::string_view whole,
+                    TextWriter& out, RecipeStarted on_recipe, void* context) {
   std::string_view tag = Columns(record, 1, 4);
   // The tags in the order of how often they come: ingredients, directions,
   // categories, recipes.
   if (tag == "ING,") {
     WritePendingCategories(state, out);
-    WriteIngredient(state, record, out);
+    WriteIngredient(state, record, whole, out);
   } else if (tag == "DIR,") {
     WritePendingCategories(state, out);
-    WriteDirection(state, record, out);
+    WriteDirection(state, record, whole, out);
   } else if (tag == "CLA,") {
-    AddCategory(state, record);
+    AddCategory(state, record, whole);
   } else if (tag == "REC,") {
-    StartRecipe(state, record, out, on_recipe, context);
+    StartRecipe(state, record, whole, out, on_recipe, context);
+  } else if (state.listener != nullptr && tag != "REM," && LosesText(whole, 0)) {
+    Tell(state, LossKind::kRecordPassedOver, whole);
   }
   // "REM," and every other tag: nothing.
 }
 
 }  // namespace
 
-void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context) {
+void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context,
+                   const McbLossWatch* watch) {
   // The run's one conversion state, kept out of the stack.
   static ConversionState state;
   state = ConversionState();
-  while (!in.AtEnd()) DispatchRecord(state, in.ReadLine(kRecordMax), out, on_recipe, context);
+  const LossListener* listener = watch == nullptr ? nullptr : &watch->listener;
+  state.listener = listener;
+  state.writes = watch == nullptr || watch->writes_import_file;
+  // With a listener each record is read whole, as far as the reader hands
+  // lines out, and converted from its first kRecordMax characters.
+  std::size_t limit = listener == nullptr ? kRecordMax : TextReader::kLineMax;
+  while (!in.AtEnd()) {
+    std::string_view whole = in.ReadLine(limit);
+    ++state.records_read;
+    DispatchRecord(state, whole.substr(0, kRecordMax), whole, out, on_recipe, context);
+  }
   in.Close();
   WritePendingCategories(state, out);
-  ImportFormat::WriteEndLine(out, kDialect);
+  if (state.writes) ImportFormat::WriteEndLine(out, kDialect);
   out.Close();
 }
 

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shared/conversion_loss.hpp"
 #include "shared/text_file.hpp"
 
 namespace Mcb {
@@ -40,8 +41,22 @@ using RecipeStarted = void (*)(std::string_view title, void* context);
 // rest of a longer line is skipped; a Ctrl-Z ends the file) and acts on it,
 // closes `in`, writes the categories still pending and the closing line of
 // 77 "-", and closes `out`.  A failed read, write or close ends the program
-// with the run-time error report.  `on_recipe` may be null.
-void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context);
+// with the run-time error report.  `on_recipe` may be null.  With a
+// `watch` (sievo --check), its listener hears of every place where the
+// import file holds less
+// or other than the export says, as the record is converted,
+// with the record's 1-based line: the fields cut, the title "Untitled" and
+// the servings 1 put in place of what the record holds, the quantity that
+// could not be read or that an "oz" unit replaced, the unit "ea", the
+// sixth category, an ingredient before the first recipe and each record of
+// no known kind but a remark; and with its writes_import_file false no line
+// is written (`out` is only closed).
+struct McbLossWatch {
+  LossListener listener;
+  bool writes_import_file = true;
+};
+void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, void* context,
+                   const McbLossWatch* watch = nullptr);
 
 }  // namespace Mcb
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interactive/mcb_records.hpp"
+#include "interactive/sievo_check.hpp"
 #include "interactive/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
@@ -129,6 +130,7 @@ int RunSievoScripted(int argc, char** argv) {
   SievoOptions options;
   int exit_code = 1;
   if (!ReadSievoOptions(argc, argv, options, exit_code)) return exit_code;
+  if (options.check) return RunSievoCheck(options);
   if (options.append && options.overwrite) {
     ErrorReasons::WriteLine("--append and --overwrite exclude each other");
     ErrorReasons::WriteHelpHint();

@@ -6,15 +6,20 @@ namespace {
 
 constexpr unsigned kAppend = 1;
 constexpr unsigned kOverwrite = 2;
+constexpr unsigned kCheck = 4;
+constexpr unsigned kQuiet = 8;
 
 constexpr OptionSpec kOptions[] = {
     {nullptr, "--append", kAppend},
     {nullptr, "--overwrite", kOverwrite},
+    {nullptr, "--check", kCheck},
+    {"-q", "--quiet", kQuiet},
 };
 
 constexpr std::string_view kHelp =
     "Usage: sievo\n"
     "       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
+    "       sievo --check [-q] EXPORTFILE\n"
     "Convert the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
     "import file IMPORTFILE.  Without names sievo asks for both on its screens\n"
     "(a terminal of at least 80x24); with them it converts without any screen\n"
@@ -25,9 +30,16 @@ constexpr std::string_view kHelp =
     "and names skimo when EXPORTFILE looks like a CC export.  Options may be\n"
     "abbreviated (--app) and stand anywhere before \"--\".\n"
     "\n"
+    "--check reads EXPORTFILE as a conversion does, writes no import file, and\n"
+    "lists on standard output each place where the import file would hold less\n"
+    "or other than EXPORTFILE says (FILE:LINE: TITLE: what happens: 'text'),\n"
+    "then a summary line.\n"
+    "\n"
     "Options:\n"
     "      --append     add to IMPORTFILE (created when missing)\n"
     "      --overwrite  replace IMPORTFILE when it exists\n"
+    "      --check      list what a conversion would lose or change\n"
+    "  -q, --quiet      with --check: only the summary\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "      --           end of the options: a name that starts with \"-\" follows\n"
@@ -40,7 +52,9 @@ constexpr std::string_view kHelp =
     "  100  colors.lwf shorter than 8 bytes\n"
     "  NNN  \"Runtime error NNN at XXXX:XXXX.\": a file operation failed (2 file\n"
     "       not found, 3 path not found, 5 access denied, 100 short read,\n"
-    "       101 disk full, 150 read-only, 162 I/O error)\n";
+    "       101 disk full, 150 read-only, 162 I/O error)\n"
+    "With --check: 0 nothing would be lost or changed, 1 something would,\n"
+    "  2 EXPORTFILE cannot be read or not one name given\n";
 
 constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
@@ -55,5 +69,7 @@ bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, 
   options.name_count = line.name_count;
   options.append = (line.flags & kAppend) != 0;
   options.overwrite = (line.flags & kOverwrite) != 0;
+  options.check = (line.flags & kCheck) != 0;
+  options.quiet = (line.flags & kQuiet) != 0;
   return true;
 }

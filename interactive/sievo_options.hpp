@@ -2,6 +2,7 @@
 //
 //   sievo                                      the screens (sievo_screens.hpp)
 //   sievo [--append | --overwrite] EXPORTFILE IMPORTFILE   the scripted mode
+//   sievo --check [-q] EXPORTFILE              the check (sievo_check.hpp)
 //   sievo -h | --help | -V | --version
 //
 // EXPORTFILE "-" reads standard input; IMPORTFILE "-" writes the import file
@@ -19,6 +20,8 @@ struct SievoOptions {
   int name_count = 0;  // names given; the scripted mode takes exactly two
   bool append = false;
   bool overwrite = false;
+  bool check = false;  // --check: list the losses, write no import file
+  bool quiet = false;  // -q, with --check: the summary alone
 };
 
 // Reads the command line.  Gives true when the run goes on with `options`;

@@ -11,9 +11,6 @@ namespace ImportFormat {
 
 namespace {
 
-constexpr double kLowest = 0.036;
-constexpr double kHighest = 500000.0;
-
 struct Candidate {
   int denominator;
   double step;
@@ -33,9 +30,8 @@ std::size_t AppendNumber(char* text, std::size_t length, std::int32_t n) {
 
 }  // namespace
 
-QuantityField FormatQuantity(double quantity) {
-  // Both bounds belong to the range; a NaN lies outside it.
-  if (!(quantity >= kLowest && quantity <= kHighest)) return QuantityField(kOutOfRangeMark);
+QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
+  if (!InFractionRange(quantity)) return QuantityField(kOutOfRangeMark);
 
   double q = std::round(quantity * 100.0) / 100.0;
   std::int32_t whole = static_cast<std::int32_t>(q);  // cut towards zero
@@ -78,7 +74,10 @@ QuantityField FormatQuantity(double quantity) {
     length = AppendNumber(text, length, denominator);
   }
   // A text too wide for the field keeps only the whole number.
-  if (length > kQuantityFieldWidth) length = AppendNumber(text, 0, whole);
+  if (length > kQuantityFieldWidth) {
+    if (fraction_dropped != nullptr) *fraction_dropped = true;
+    length = AppendNumber(text, 0, whole);
+  }
 
   // Right-justified; the field keeps its first characters of a text that
   // would still be too wide.  Either way it is the first 7 characters.

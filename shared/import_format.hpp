@@ -102,7 +102,16 @@ constexpr std::string_view kOutOfRangeMark = " +++++ ";
 // The fraction field: always exactly kQuantityFieldWidth characters.
 using QuantityField = BoundedText<kQuantityFieldWidth>;
 
-QuantityField FormatQuantity(double quantity);
+// `fraction_dropped`, when given, is set when the whole number and its
+// fraction are too wide for the field, so that the field keeps the whole
+// number alone ('1234 1/2' is written '   1234'): only from 1000 on.
+QuantityField FormatQuantity(double quantity, bool* fraction_dropped = nullptr);
+
+// True when FormatQuantity gives `quantity` a number, not the out-of-range
+// mark: from 0.036 to 500000, both included (a NaN lies outside).
+inline bool InFractionRange(double quantity) {
+  return quantity >= 0.036 && quantity <= 500000.0;
+}
 
 // The two-decimal field: room for the widest double, a sign, 309 digits, a
 // point and two decimals.

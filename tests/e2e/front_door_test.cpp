@@ -128,10 +128,31 @@ std::vector<Case> Cases() {
        Exact(""), Exact(Unknown("skimo", "--append")), 1},
       {"sievo unknown option", SIEVO_BIN, {"in.mcb", "new.txt", "--bogus"},
        Exact(""), Exact(Unknown("sievo", "--bogus")), 1},
-      {"sievo -q is skimo's", SIEVO_BIN, {"-q", "in.mcb", "new.txt"},
-       Exact(""), Exact(Unknown("sievo", "-q")), 1},
       {"sievo a value for an option that takes none", SIEVO_BIN, {"--append=x", "in.mcb", "new.txt"},
        Exact(""), Exact("sievo: option '--append' takes no value\nTry 'sievo --help'.\n"), 1},
+      {"sievo -q converts as quietly as without it", SIEVO_BIN, {"-q", "in.mcb", "new.txt"},
+       Exact(""), Exact(""), 0, "", "new.txt", txt},
+
+      // --check writes no import file, so it takes one name only; an export
+      // that cannot be read gives exit code 2.
+      {"skimo --check takes one name", SKIMO_BIN, {"--check", "in.cc", "new.lw"},
+       Exact(""),
+       Exact("skimo: --check takes one CC file, not 2 names\nTry 'skimo --help'.\n"), 2},
+      {"skimo --check of a missing file", SKIMO_BIN, {"--check", "missing.cc"},
+       Exact(""), Exact("skimo: missing.cc: No such file or directory\n"), 2},
+      {"skimo --check of a folder", SKIMO_BIN, {"--check", "."},
+       Exact(""), Exact("skimo: .: Is a directory\n"), 2},
+      {"sievo --check takes one name", SIEVO_BIN, {"--check", "in.mcb", "new.txt"},
+       Exact(""),
+       Exact("sievo: --check takes one export file, not 2 names\nTry 'sievo --help'.\n"), 2},
+      {"sievo --check takes no --overwrite", SIEVO_BIN, {"--check", "--overwrite", "in.mcb"},
+       Exact(""),
+       Exact("sievo: --check writes no import file: no --append or --overwrite\n"
+             "Try 'sievo --help'.\n"), 2},
+      {"sievo --check of a missing file", SIEVO_BIN, {"--check", "-q", "missing.mcb"},
+       Exact(""), Exact("sievo: missing.mcb: No such file or directory\n"), 2},
+      {"sievo --check of closed standard input", SIEVO_BIN, {"--check", "-"},
+       Exact(""), Exact("sievo: -: Bad file descriptor\n"), 2, "", "", "", "", true},
 
       // skimo's quiet mode: nothing on a clean run; what tells of changed or
       // lost data stays.

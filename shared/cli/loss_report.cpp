@@ -1,0 +1,114 @@
+#include "shared/cli/loss_report.hpp"
+
+#include <cerrno>
+#include <cstdint>
+
+#include "shared/cli/command_line.hpp"
+#include "shared/cli/error_reasons.hpp"
+#include "shared/cli/standard_streams.hpp"
+#include "shared/console/terminal_text.hpp"
+#include "shared/decimal_digits.hpp"
+
+namespace LossReport {
+namespace {
+
+static_assert(static_cast<int>(LossKind::kCount) <= 32, "one bit a kind in a 32-bit set");
+
+// The report of the run: its stream (large buffer) and its counts.
+struct Report {
+  TextWriter out;
+  std::string_view name;
+  bool quiet = false;
+  bool on_terminal = false;
+  long places = 0;
+  std::uint32_t kinds = 0;  // bit k: a place of LossKind k was listed
+};
+Report g_report;
+
+void WriteNumber(TextWriter& out, unsigned long long n) {
+  char digits[kDecimalDigitsMax];
+  out.Write(std::string_view(digits, WriteDecimalDigits(n, digits)));
+}
+
+// "N things" or "1 thing".
+void WriteCount(TextWriter& out, unsigned long long n, std::string_view one,
+                std::string_view more) {
+  WriteNumber(out, n);
+  out.Write(' ');
+  out.Write(n == 1 ? one : more);
+}
+
+}  // namespace
+
+bool Open(const char* name, TextReader& input, TextWriter& nowhere, TextWriter& nowhere_too) {
+  int failure = 0;
+  if (IsStandardStreamName(name)) {
+    failure = StandardStreams::WasClosed(0) ? EBADF : input.OpenDescriptor(0);
+  } else {
+    failure = input.Open(name);
+  }
+  if (failure != 0) {
+    ErrorReasons::WriteSystemReason(name, failure);
+    return false;
+  }
+  constexpr const char* kNowhere = "/dev/null";
+  failure = nowhere.Create(kNowhere, LineEnd::kCrLf);
+  if (failure == 0) failure = nowhere_too.Create(kNowhere, LineEnd::kLf);
+  if (failure != 0) {
+    input.Close();
+    ErrorReasons::WriteSystemReason(kNowhere, failure);
+    return false;
+  }
+  return true;
+}
+
+void Start(const char* name, bool quiet) {
+  g_report.name = name;
+  g_report.quiet = quiet;
+  g_report.places = 0;
+  g_report.kinds = 0;
+  g_report.out.OpenDescriptor(1, LineEnd::kLf);
+  g_report.on_terminal = Console::IsTerminal(1);
+  if (g_report.on_terminal) g_report.out.SendThrough(Console::WriteTerminalText);
+}
+
+void Heard(const Loss& loss, void*) {
+  ++g_report.places;
+  g_report.kinds |= std::uint32_t{1} << static_cast<int>(loss.kind);
+  if (g_report.quiet) return;
+  TextWriter& out = g_report.out;
+  if (g_report.on_terminal) {
+    // The name is the user's own text: on a terminal as the locale prints
+    // it, as every message of the programs shows a name.
+    out.Flush();
+    Console::WriteTerminalName(1, g_report.name);
+  } else {
+    out.Write(g_report.name);
+  }
+  out.Write(':');
+  WriteNumber(out, static_cast<unsigned long long>(loss.line));
+  out.Write(": ");
+  out.Write(loss.in_recipe ? WithoutTrailingBlanks(loss.title)
+                           : std::string_view("(outside a recipe)"));
+  out.Write(": ");
+  out.Write(LossWords(loss.kind));
+  out.Write(": '");
+  out.Write(loss.text);
+  out.WriteLine("'");
+}
+
+int Finish(long recipes) {
+  TextWriter& out = g_report.out;
+  WriteCount(out, static_cast<unsigned long long>(recipes), "recipe read", "recipes read");
+  out.Write(", ");
+  WriteCount(out, static_cast<unsigned long long>(g_report.places), "place listed",
+             "places listed");
+  out.Write(", of ");
+  WriteCount(out, static_cast<unsigned long long>(__builtin_popcount(g_report.kinds)), "kind",
+             "kinds");
+  out.WriteLine();
+  out.Close();
+  return g_report.places == 0 ? kNothingLost : kSomethingLost;
+}
+
+}  // namespace LossReport

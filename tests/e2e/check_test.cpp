@@ -1,0 +1,425 @@
+// skimo --check and sievo --check on the real binaries: for each kind of
+// loss of each program a small export with that one loss, the line it gives
+// (file, line number, title, kind, text) and exit code 1; clean exports exit
+// 0 and write nothing but the summary; a missing export exits 2; the summary
+// counts places and kinds; "-" reads standard input; -q keeps only the
+// summary; the texts reach a file as the export's bytes and a terminal as
+// glyphs; and the check writes no file.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace {
+
+// ---------------------------------------------------------------- CC exports
+
+std::string Pad(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// An ingredient line: quantity from column 8, unit from 17, text from 23.
+std::string CcIngredient(const std::string& quantity, const std::string& unit,
+                         const std::string& text) {
+  return Pad(Pad("       " + quantity, 16) + unit, 22) + text;
+}
+
+// Line 6: times, and the servings right-aligned in columns 63 to 66.
+std::string CcLine6(const std::string& servings) {
+  return Pad(Pad("    Prep time:  0:05", 34) + "Cook time:  0:03  Servings:", 62) + servings;
+}
+
+// The lines of one clean recipe, numbered from 1 as a CC export's recipe is
+// (lines[0] is line 1).
+std::vector<std::string> CcRecipe() {
+  return {
+      "    ***** Toast *****",
+      "",
+      "    ============================================================",
+      "    Categories: BREAKFAST       bread",
+      "",
+      CcLine6("   2"),
+      "    Difficulty: easy              Oven: grill",
+      "    Source: our kitchen           Course: see categories",
+      "    Amount      Unit  Ingredient",
+      "    ----------- ----  ----------------------------",
+      CcIngredient("2", "ea", "slices of bread"),
+      CcIngredient("1", "T", "butter"),
+      "",
+      "    DIRECTIONS",
+      "",
+      "    Toast the bread and butter it.",
+      "",
+      "    *** Recipe exported from CC v1.5s ***",
+  };
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The clean recipe with line `number` replaced by `line`.
+std::string CcWith(int number, const std::string& line) {
+  std::vector<std::string> lines = CcRecipe();
+  lines[number - 1] = line;
+  return Joined(lines);
+}
+
+// The clean recipe with `extra` lines put in before line `number`.
+std::string CcInserting(int number, const std::vector<std::string>& extra) {
+  std::vector<std::string> lines = CcRecipe();
+  lines.insert(lines.begin() + (number - 1), extra.begin(), extra.end());
+  return Joined(lines);
+}
+
+// ---------------------------------------------------------------- Micro Cookbook exports
+
+std::vector<std::string> McbRecipe() {
+  return {
+      "REC,\"Toast\",\"Kitchen\",\"2\"", "CLA,\"Breakfast\"",
+      "ING,\"2\",\"cup\",\"\",\"milk\"", "ING,\"1\",\"tsp\",\"\",\"butter\"",
+      "DIR,\"Toast the bread.\"",
+  };
+}
+
+std::string McbWith(int number, const std::string& line) {
+  std::vector<std::string> lines = McbRecipe();
+  lines[number - 1] = line;
+  return Joined(lines);
+}
+
+std::string McbInserting(int number, const std::vector<std::string>& extra) {
+  std::vector<std::string> lines = McbRecipe();
+  lines.insert(lines.begin() + (number - 1), extra.begin(), extra.end());
+  return Joined(lines);
+}
+
+// ---------------------------------------------------------------- the table
+
+struct LossCase {
+  const char* name;
+  const char* program;
+  std::string file;  // x.cc or x.mcb
+  std::string bytes;
+  std::string line;  // the one line listed, without its line end
+};
+
+std::string Listed(const std::string& file, int line, const std::string& title,
+                   const std::string& what, const std::string& text) {
+  return file + ":" + std::to_string(line) + ": " + title + ": " + what + ": '" + text + "'";
+}
+
+std::vector<LossCase> LossCases() {
+  const std::string long_text = "finely chopped fresh flat-leaf parsley";
+  const std::string long_direction =
+      "Toast the bread on both sides until golden, then butter it while it is still hot.";
+  // With the two rows and the direction line of the recipe: 102 lines.
+  std::vector<std::string> hundred_and_one;
+  for (int i = 0; i < 99; ++i) hundred_and_one.push_back(CcIngredient("1", "c", "milk"));
+  std::vector<std::string> six_categories;
+  for (const char* c : {"A", "B", "C", "D", "E"}) {
+    six_categories.push_back(std::string("CLA,\"") + c + "\"");
+  }
+  const std::string title70 = std::string(58, 'A') + " and more words";
+  // As long as a title can be that still closes within 80 columns.
+  const std::string title63 = std::string(58, 'A') + " more";
+
+  auto cc = [](const char* name, std::string bytes, std::string line) {
+    return LossCase{name, SKIMO_BIN, "x.cc", std::move(bytes), std::move(line)};
+  };
+  auto mcb = [](const char* name, std::string bytes, std::string line) {
+    return LossCase{name, SIEVO_BIN, "x.mcb", std::move(bytes), std::move(line)};
+  };
+  return {
+      // skimo
+      cc("CcTitleCut", CcWith(1, "    ***** " + title63 + " *****"),
+         Listed("x.cc", 1, title63.substr(0, 60), "title cut to 60 characters", title63)),
+      cc("CcTitlePastColumn80", CcWith(1, "    ***** " + title70 + " *****"),
+         Listed("x.cc", 1, "(outside a recipe)",
+                "not read as a recipe start, the recipe is passed over",
+                "    ***** " + title70 + " *****")),
+      cc("CcCategoryCut", CcWith(4, "    Categories: MAINCOURSEDISHES"),
+         Listed("x.cc", 4, "Toast", "category cut to 11 characters", "MAINCOURSEDISHES")),
+      cc("CcCategoryLineMissing", CcWith(4, "    Kategories: BREAKFAST"),
+         Listed("x.cc", 4, "Toast",
+                "no category line, the conversion stops here and the rest of the export is lost",
+                "    Kategories: BREAKFAST")),
+      cc("CcServingsUnread", CcWith(6, CcLine6("4   ")),
+         Listed("x.cc", 6, "Toast", "servings not read, written as 1", "4")),
+      cc("CcServingsOutOfRange", CcWith(6, CcLine6("   0")),
+         Listed("x.cc", 6, "Toast", "servings not read, written as 1", "0")),
+      cc("CcNoteOfLine6Cut", CcWith(6, "    Note: soak the beans in cold water overnight first"),
+         Listed("x.cc", 6, "Toast", "note cut at column 33",
+                "Note: soak the beans in cold water overnight first")),
+      cc("CcNoteOfLine8Cut", CcWith(8, "    Source: the big book of breakfasts, page 12"),
+         Listed("x.cc", 8, "Toast", "note cut at column 34",
+                "Source: the big book of breakfasts, page 12")),
+      cc("CcNoteOfLine7Cut", CcWith(7, "    Note: " + long_direction),
+         Listed("x.cc", 7, "Toast", "direction cut to 75 characters", "Note: " + long_direction)),
+      cc("CcDirectionCut", CcWith(16, "    " + long_direction),
+         Listed("x.cc", 16, "Toast", "direction cut to 75 characters", long_direction)),
+      cc("CcDirectionLeftOfColumn5", CcWith(16, "Toast the bread and butter it."),
+         Listed("x.cc", 16, "Toast", "text outside the columns read is passed over",
+                "Toast the bread and butter it.")),
+      cc("CcIngredientLeftOfTheQuantity",
+         CcWith(11, "   x" + CcIngredient("2", "ea", "bread").substr(4)),
+         Listed("x.cc", 11, "Toast", "text outside the columns read is passed over",
+                "   x   2        ea    bread")),
+      cc("CcIngredientTextCut", CcWith(11, CcIngredient("1", "c", long_text)),
+         Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters", long_text)),
+      cc("CcIngredientTextAfterBlanksCutAtColumn50",
+         CcWith(11, CcIngredient("1", "c", "   " + std::string(26, 'b') + "cd")),
+         Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters",
+                std::string(26, 'b') + "cd")),
+      cc("CcIngredientTextPushedOutByItsPrefix",
+         CcWith(11, CcIngredient("6", "me", "apples - peeled and sliced")),
+         Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters",
+                "apples - peeled and sliced")),
+      cc("CcUnitCut", CcWith(12, CcIngredient("1", "tbsp", "butter")),
+         Listed("x.cc", 12, "Toast", "unit cut to 2 characters", "tbsp")),
+      cc("CcUnitUnknown", CcWith(12, CcIngredient("2", "bx", "stock cubes")),
+         Listed("x.cc", 12, "Toast", "unit not known, written as ea", "bx")),
+      cc("CcQuantityUnread", CcWith(12, CcIngredient("some", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity not read, written as 1", "some")),
+      cc("CcQuantityZero", CcWith(12, CcIngredient("0", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity 0 written as 1", "0")),
+      cc("CcQuantityOutOfRange", CcWith(12, CcIngredient(".01", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity out of range, written as +++++", ".01")),
+      cc("CcQuantityFractionDropped", CcWith(12, CcIngredient("1234 1/2", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity too wide for its field, its fraction dropped",
+                "1234 1/2")),
+      cc("CcLinesPastTheHundredPlaces", CcInserting(13, hundred_and_one),
+         Listed("x.cc", 111, "Toast", "line dropped, the recipe's 100 places are full",
+                CcIngredient("1", "c", "milk")) +
+             "\n" +
+             Listed("x.cc", 115, "Toast", "line dropped, the recipe's 100 places are full",
+                    "    Toast the bread and butter it.")),
+      cc("CcRecipeStartNotRecognised", CcInserting(1, {"    ***** Broken title", ""}),
+         Listed("x.cc", 1, "(outside a recipe)",
+                "not read as a recipe start, the recipe is passed over", "    ***** Broken title")),
+      cc(
+          "CcExportEndsInsideTheRecipe",
+          [] {
+            std::vector<std::string> lines = CcRecipe();
+            lines.resize(16);
+            return Joined(lines);
+          }(),
+          Listed("x.cc", 16, "Toast", "the export ends inside this recipe",
+                 "    Toast the bread and butter it.")),
+
+      // sievo
+      mcb("McbTitleCut", McbWith(1, "REC,\"" + title70 + "\",\"Kitchen\",\"2\""),
+          Listed("x.mcb", 1, title70.substr(0, 60), "title cut to 60 characters", title70)),
+      mcb("McbTitleUnread", McbWith(1, "REC,\"Toast\""),
+          Listed("x.mcb", 1, "Untitled", "title not read, written as Untitled", "Toast")),
+      mcb("McbServingsUnread", McbWith(1, "REC,\"Toast\",\"Kitchen\",\"four\""),
+          Listed("x.mcb", 1, "Toast", "servings not read, written as 1", "four")),
+      mcb("McbServingsPastTheRecordLength",
+          McbWith(1, "REC,\"Toast\",\"" + std::string(95, 'k') + "\",\"2\""),
+          Listed("x.mcb", 1, "Toast", "servings not read, written as 1", "2")),
+      mcb("McbCategoryCut", McbWith(2, "CLA,\"fruit dishes and bakes\""),
+          Listed("x.mcb", 2, "Toast", "category cut to 11 characters", "fruit dishes and bakes")),
+      mcb("McbSixthCategory", McbInserting(3, six_categories),
+          Listed("x.mcb", 7, "Toast", "category dropped, five are already waiting", "E")),
+      mcb("McbAmountCut", McbWith(3, "ING,\"12345678901\",\"cup\",\"\",\"milk\""),
+          Listed("x.mcb", 3, "Toast", "amount cut to 10 characters", "12345678901")),
+      mcb("McbQuantityUnread", McbWith(3, "ING,\"some\",\"cup\",\"\",\"milk\""),
+          Listed("x.mcb", 3, "Toast", "quantity not read, written as 1", "some")),
+      mcb("McbQuantityFromTheUnit", McbWith(3, "ING,\"1\",\"16-oz\",\"\",\"can pears\""),
+          Listed("x.mcb", 3, "Toast", "quantity replaced by the amount in the unit", "16-oz")),
+      mcb("McbUnitCut", McbWith(3, "ING,\"1\",\"cup, heaped\",\"\",\"flour\""),
+          Listed("x.mcb", 3, "Toast", "unit cut to 10 characters", "cup, heaped")),
+      mcb("McbUnitUnknown", McbWith(4, "ING,\"4\",\"Tbsp\",\"cold\",\"butter\""),
+          Listed("x.mcb", 4, "Toast", "unit not known, written as ea", "Tbsp")),
+      mcb("McbNoteCut", McbWith(3, "ING,\"1\",\"cup\",\"chopped very finely indeed\",\"onion\""),
+          Listed("x.mcb", 3, "Toast", "note cut to 20 characters", "chopped very finely indeed")),
+      mcb("McbIngredientTextCut", McbWith(3, "ING,\"1\",\"cup\",\"\",\"" + long_text + "\""),
+          Listed("x.mcb", 3, "Toast", "ingredient text cut to 28 characters", long_text)),
+      mcb("McbIngredientTextCutByTheUnitAdded",
+          McbWith(3, "ING,\"1\",\"slices\",\"buttered\",\"thick white bread\""),
+          Listed("x.mcb", 3, "Toast", "unit not known, written as ea", "slices") + "\n" +
+              Listed("x.mcb", 3, "Toast", "ingredient text cut to 28 characters",
+                     "thick white bread;buttered;slices")),
+      mcb("McbIngredientBeforeTheFirstRecipe", McbInserting(1, {"ING,\"1\",\"cup\",\"\",\"milk\""}),
+          Listed("x.mcb", 1, "(outside a recipe)", "ingredient before the first recipe dropped",
+                 "ING,\"1\",\"cup\",\"\",\"milk\"")),
+      mcb("McbDirectionCut", McbWith(5, "DIR,\"" + long_direction + "\""),
+          Listed("x.mcb", 5, "Toast", "direction cut to 75 characters", long_direction)),
+      mcb("McbRecordOfNoKnownKind", McbInserting(5, {"NOTE,\"serve at once\""}),
+          Listed("x.mcb", 5, "Toast", "record of no known kind passed over",
+                 "NOTE,\"serve at once\"")),
+  };
+}
+
+class CheckListsEachLoss : public InWorkFolder<testing::TestWithParam<LossCase>> {
+ protected:
+  CheckListsEachLoss() : InWorkFolder("check_loss") {}
+};
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+int LinesIn(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST_P(CheckListsEachLoss, WithItsFileLineTitleKindAndText) {
+  const LossCase& c = GetParam();
+  Put(c.file, c.bytes);
+  ChildProcess child(c.program, {"--check", c.file}, folder_.Path());
+  ChildOutcome outcome = child.Run();
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.err, "");
+  int places = LinesIn(c.line) + 1;
+  std::size_t summary = outcome.out.rfind('\n', outcome.out.size() - 2);
+  ASSERT_NE(summary, std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.substr(0, summary), c.line);
+  EXPECT_NE(outcome.out.find(", " + std::to_string(places) +
+                             (places == 1 ? " place listed, of " : " places listed, of ")),
+            std::string::npos)
+      << outcome.out;
+  // The check writes no file: the folder holds the export alone.
+  EXPECT_EQ(FolderEntries(folder_.Path()), std::vector<std::string>{c.file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CheckListsEachLoss, testing::ValuesIn(LossCases()),
+                         [](const testing::TestParamInfo<LossCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------- the rest
+
+class Check : public InWorkFolder<testing::Test> {
+ protected:
+  Check() : InWorkFolder("check") {}
+  ChildOutcome Run(const char* program, std::vector<std::string> args,
+                   const std::string& stdin_name = "") {
+    ChildProcess child(program, std::move(args), folder_.Path());
+    if (!stdin_name.empty()) child.options.stdin_path = Path(stdin_name);
+    return child.Run();
+  }
+};
+
+TEST_F(Check, CleanExportsExitZeroWithTheSummaryAlone) {
+  Put("clean.cc", Joined(CcRecipe()) + Joined(CcRecipe()));
+  Put("clean.mcb", Joined(McbRecipe()));
+  ChildOutcome cc = Run(SKIMO_BIN, {"--check", "clean.cc"});
+  EXPECT_EQ(cc.exit_code, 0);
+  EXPECT_EQ(cc.out, "2 recipes read, 0 places listed, of 0 kinds\n");
+  EXPECT_EQ(cc.err, "");
+  ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "clean.mcb"});
+  EXPECT_EQ(mcb.exit_code, 0);
+  EXPECT_EQ(mcb.out, "1 recipe read, 0 places listed, of 0 kinds\n");
+  EXPECT_EQ(mcb.err, "");
+  ChildOutcome empty = Run(SIEVO_BIN, {"--check", "-"});
+  EXPECT_EQ(empty.exit_code, 0);
+  EXPECT_EQ(empty.out, "0 recipes read, 0 places listed, of 0 kinds\n");
+}
+
+TEST_F(Check, AMissingExportExitsTwoWithItsReason) {
+  ChildOutcome cc = Run(SKIMO_BIN, {"--check", "missing.cc"});
+  EXPECT_EQ(cc.exit_code, 2);
+  EXPECT_EQ(cc.out, "");
+  EXPECT_EQ(cc.err, "skimo: missing.cc: No such file or directory\n");
+  ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "missing.mcb"});
+  EXPECT_EQ(mcb.exit_code, 2);
+  EXPECT_EQ(mcb.out, "");
+  EXPECT_EQ(mcb.err, "sievo: missing.mcb: No such file or directory\n");
+}
+
+// Two recipes, three places of two kinds; the same from standard input
+// (named "-"); -q keeps the summary alone.
+TEST_F(Check, TheSummaryCountsRecipesPlacesAndKindsAlsoFromStandardInputAndQuiet) {
+  std::vector<std::string> second = CcRecipe();
+  second[10] = CcIngredient("1", "zz", "salt");
+  second[11] = CcIngredient("2", "bx", "stock cubes");
+  Put("two.cc", CcWith(4, "    Categories: MAINCOURSEDISHES") + Joined(second));
+  const std::string expected =
+      "two.cc:4: Toast: category cut to 11 characters: 'MAINCOURSEDISHES'\n"
+      "two.cc:29: Toast: unit not known, written as ea: 'zz'\n"
+      "two.cc:30: Toast: unit not known, written as ea: 'bx'\n"
+      "2 recipes read, 3 places listed, of 2 kinds\n";
+  ChildOutcome named = Run(SKIMO_BIN, {"--check", "two.cc"});
+  EXPECT_EQ(named.exit_code, 1);
+  EXPECT_EQ(named.out, expected);
+
+  ChildOutcome piped = Run(SKIMO_BIN, {"--check", "-"}, "two.cc");
+  EXPECT_EQ(piped.exit_code, 1);
+  std::string from_stdin = expected;
+  for (std::size_t at = from_stdin.find("two.cc:"); at != std::string::npos;
+       at = from_stdin.find("two.cc:", at)) {
+    from_stdin.replace(at, 6, "-");
+  }
+  EXPECT_EQ(piped.out, from_stdin);
+
+  ChildOutcome quiet = Run(SKIMO_BIN, {"--check", "-q", "two.cc"});
+  EXPECT_EQ(quiet.exit_code, 1);
+  EXPECT_EQ(quiet.out, "2 recipes read, 3 places listed, of 2 kinds\n");
+
+  Put("two.mcb", McbWith(2, "CLA,\"fruit dishes and bakes\"") + McbRecipe()[0] + "\r\n" +
+                     "ING,\"4\",\"Tbsp\",\"cold\",\"butter\"\r\n");
+  ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "-q", "-"}, "two.mcb");
+  EXPECT_EQ(mcb.exit_code, 1);
+  EXPECT_EQ(mcb.out, "2 recipes read, 2 places listed, of 2 kinds\n");
+}
+
+// A title and a text holding escape sequences and 8-bit bytes: to a file the
+// export's bytes, on a terminal glyphs that cannot drive it.
+const std::string kHostileTitle =
+    "Stew \x1B[2J \x9B"
+    "2J Cr\x8Ame";
+
+TEST_F(Check, TextsToAFileAreTheExportsBytes) {
+  std::string bytes = CcWith(12, CcIngredient("1", "b\x1B", "milk"));
+  bytes.replace(bytes.find("Toast"), 5, kHostileTitle);
+  Put("x.cc", bytes);
+  ChildOutcome outcome = Run(SKIMO_BIN, {"--check", "x.cc"});
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.out, "x.cc:12: " + kHostileTitle +
+                             ": unit not known, written as ea: 'b\x1B'\n"
+                             "1 recipe read, 1 place listed, of 1 kind\n");
+}
+
+// On a terminal the export's bytes are glyphs; the file name is the user's
+// own text, as the locale prints it.
+TEST_F(Check, TextsOnATerminalAreGlyphsAndTheNameAsTyped) {
+  std::string bytes = CcWith(12, CcIngredient("1", "b\x1B", "milk"));
+  bytes.replace(bytes.find("Toast"), 5, kHostileTitle);
+  const std::string name = "cr\xC3\xA8me.cc";
+  Put(name, bytes);
+  PtySession session;
+  ASSERT_TRUE(session.Start(SKIMO_BIN, {"--check", name}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 1);
+  for (unsigned char byte : session.Output()) {
+    EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << "control byte " << int(byte);
+    EXPECT_NE(byte, 0x9B);
+  }
+  EXPECT_TRUE(
+      session.Screen().Contains("cr\u00E8me.cc:12: Stew \u2190[2J \u00A22J Cr\u00E8me: "
+                                "unit not known, written as ea: 'b\u2190'"))
+      << session.Screen().Dump();
+  EXPECT_TRUE(session.Screen().Contains("1 recipe read, 1 place listed, of 1 kind"));
+  EXPECT_TRUE(session.Screen().UnknownSequences().empty());
+}
+
+}  // namespace
