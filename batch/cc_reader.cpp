@@ -156,8 +156,13 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
   std::string_view quantity = Columns(whole, 8, 15);
   if (LosesText(quantity, 0)) {
     while (quantity.front() == ' ') quantity.remove_prefix(1);
+    // The parser read again, to hear whether it cut a number's digits.
+    bool value_cut = false;
+    if (!rejected) ParseQuantity(quantity, rejected, &value_cut);
     if (rejected) {
       Tell(r, LossKind::kQuantityUnread, quantity);
+    } else if (value_cut) {
+      Tell(r, LossKind::kQuantityDigitsCut, quantity);
     } else if (row.quantity == 0) {
       Tell(r, LossKind::kQuantityZero, quantity);
     }

@@ -270,8 +270,13 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
       parts[count++] = unit_text;
     }
     TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size());
+    // The parser read again, to hear whether it cut a number's digits.
+    bool value_cut = false;
+    if (!rejected) ParseQuantity(amount_text, rejected, &value_cut);
     if (rejected && LosesText(amount_field, 0)) {
       Tell(state, LossKind::kQuantityUnread, amount_field);
+    } else if (value_cut) {
+      Tell(state, LossKind::kQuantityDigitsCut, amount_field);
     }
     TellCut(state, LossKind::kUnitTextCut, unit_field, unit_text.size());
     if (quantity != amount) Tell(state, LossKind::kQuantityFromUnit, unit_field);

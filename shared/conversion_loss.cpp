@@ -23,6 +23,7 @@ constexpr std::string_view kWords[] = {
     "quantity 0 written as 1",
     "quantity out of range, written as +++++",
     "quantity too wide for its field, its fraction dropped",
+    "quantity's number cut to its first 5 characters",
     "quantity replaced by the amount in the unit",
     "line dropped, the recipe's 100 places are full",
     "not read as a recipe start, the recipe is passed over",

@@ -36,6 +36,7 @@ enum class LossKind : unsigned char {
   kQuantityZero,
   kQuantityOutOfRange,
   kQuantityFractionDropped,
+  kQuantityDigitsCut,
   kQuantityFromUnit,
   kLineDropped,
   kRecipeStartMissed,

@@ -7,10 +7,27 @@ namespace {
 // Of each number only the first five characters count.
 constexpr std::size_t kNumberMax = 5;
 
-// The number that runs from index `from` up to index `to` of `text`.
-std::string_view NumberAt(std::string_view text, std::size_t from, std::size_t to) {
+// True when cutting `number` to its first `keep` characters changes its
+// value: a digit other than a trailing 0 after the point is dropped.
+bool CutChangesValue(std::string_view number, std::size_t keep) {
+  std::string_view dropped = number.substr(keep);
+  if (number.substr(0, keep).find('.') == std::string_view::npos) {
+    if (dropped.front() != '.') return true;  // whole digits dropped
+    dropped.remove_prefix(1);
+  }
+  return dropped.find_first_not_of('0') != std::string_view::npos;
+}
+
+// The number that runs from index `from` up to index `to` of `text`, its
+// first five characters; `value_cut` (when given) is set when the cut
+// changes the number's value.
+std::string_view NumberAt(std::string_view text, std::size_t from, std::size_t to,
+                          bool* value_cut) {
   std::size_t length = to - from;
-  return text.substr(from, length < kNumberMax ? length : kNumberMax);
+  if (length <= kNumberMax) return text.substr(from, length);
+  std::string_view number = text.substr(from, length);
+  if (value_cut != nullptr && CutChangesValue(number, kNumberMax)) *value_cut = true;
+  return number.substr(0, kNumberMax);
 }
 
 // An ordinary decimal number of digits with at most one point ('12', '1.5',
@@ -33,8 +50,9 @@ double DecimalValue(std::string_view text) {
 
 }  // namespace
 
-double ParseQuantity(std::string_view input, bool& error) {
+double ParseQuantity(std::string_view input, bool& error, bool* value_cut) {
   error = true;
+  if (value_cut != nullptr) *value_cut = false;
   std::string_view text = input.substr(0, 255);  // the longest text looked at
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -55,12 +73,12 @@ double ParseQuantity(std::string_view input, bool& error) {
       // part of the current number
     } else if (c == '/') {
       if (slash || previous == '-') return 0;
-      numerator = NumberAt(text, number_start, i);
+      numerator = NumberAt(text, number_start, i, value_cut);
       number_start = i + 1;
       slash = true;
     } else if (c == ' ' || c == '-') {
       if (slash || separator) return 0;
-      whole = NumberAt(text, number_start, i);
+      whole = NumberAt(text, number_start, i, value_cut);
       number_start = i + 1;
       separator = true;
     } else {
@@ -68,7 +86,7 @@ double ParseQuantity(std::string_view input, bool& error) {
     }
     previous = c;
   }
-  std::string_view last = NumberAt(text, number_start, text.size());
+  std::string_view last = NumberAt(text, number_start, text.size(), value_cut);
   if (slash) {
     denominator = last;
   } else {
@@ -78,7 +96,12 @@ double ParseQuantity(std::string_view input, bool& error) {
 
   // A "0" goes before a leading point: it adds nothing to the value but
   // takes one of the five places.
-  if (!whole.empty() && whole.front() == '.') whole = whole.substr(0, kNumberMax - 1);
+  if (!whole.empty() && whole.front() == '.') {
+    if (value_cut != nullptr && whole.size() == kNumberMax &&
+        CutChangesValue(whole, kNumberMax - 1))
+      *value_cut = true;
+    whole = whole.substr(0, kNumberMax - 1);
+  }
 
   double result = DecimalValue(whole);
   if (slash) {

@@ -24,6 +24,26 @@ TEST(QuantityParser, AcceptsWholeNumbersFractionsAndMixedForms) {
   }
 }
 
+// Whether keeping five characters of a number changed its value: what the
+// check of a conversion lists.
+TEST(QuantityParser, TellsWhenKeepingFiveCharactersChangesANumber) {
+  const struct {
+    const char* text;
+    bool value_cut;
+  } cases[] = {
+      {"12345", false},   {"123456", true},  {"1.23456", true},  {"1.50000", false},
+      {"12345.0", false}, {"12345.5", true}, {"1/123456", true}, {"123456/2", true},
+      {".1234", true},    {".1230", false},  {"1 1/2", false},   {".12", false},
+  };
+  for (const auto& c : cases) {
+    bool error = true;
+    bool value_cut = !c.value_cut;
+    ParseQuantity(c.text, error, &value_cut);
+    EXPECT_FALSE(error) << "'" << c.text << "'";
+    EXPECT_EQ(value_cut, c.value_cut) << "'" << c.text << "'";
+  }
+}
+
 TEST(QuantityParser, RejectsMalformedTexts) {
   const char* cases[] = {"",      "   ",   "abc",   "1/2 cup", "1/0",  "0/0",     "1/",
                          "1-2",   "-1/2",  "/2",    "1-/2",    "1/-2", "1 - 1/2", "1  1/2",
