@@ -202,7 +202,7 @@ void TellServingsLoss(const Reading& r) {
 
 }  // namespace
 
-ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages,
+ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles,
                            CcLossWatch* watch) {
   Reading r = {input, recipe, watch, std::string_view(), std::string_view()};
   std::string_view& line = r.line;
@@ -228,7 +228,7 @@ ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& 
   // Columns 11 up to and including the blank that begins the closing marker.
   std::string_view title = Columns(line, 11, static_cast<std::size_t>(position) + 5);
   recipe.title.Assign(title);
-  messages.WriteLine(recipe.title.View());
+  if (titles != nullptr) titles->WriteLine(recipe.title.View());
   if (watch != nullptr) TellCut(r, LossKind::kTitleCut, title, ImportFormat::kTitleMax);
 
   // Lines 2 and 3 are passed over; line 4 is the category line.  Lines past

@@ -33,14 +33,14 @@ struct CcLossWatch {
 };
 
 // Reads the next recipe into `recipe`, whose ingredient rows and direction
-// lines must be empty, and writes its title to `messages` as one line.
-// RecipeRead also when the input ends inside the recipe (the buffer's
-// ended_early is then set).  With a `watch`, every loss of the recipe is
-// told in the order of its lines, those of the ingredient normalisation
-// (ingredient_normalisation.hpp) and of the servings rule of the writer
-// included, and the lines between recipes that look like a recipe start
-// but are none.
-ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter& messages,
+// lines must be empty, and writes its title to `titles`, when given, as one
+// line.  RecipeRead also when the input ends inside the recipe (the
+// buffer's ended_early is then set).  With a `watch`, every loss of the
+// recipe is told in the order of its lines, those of the ingredient
+// normalisation (ingredient_normalisation.hpp) and of the servings rule of
+// the writer included, and the lines between recipes that look like a
+// recipe start but are none.
+ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles,
                            CcLossWatch* watch = nullptr);
 
 #endif  // LADLE_BATCH_CC_READER_HPP

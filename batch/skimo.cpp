@@ -22,6 +22,8 @@
 namespace {
 
 constexpr std::uint32_t kPlaceStandardOutput = ErrorPlace::kBatchMain + 1;
+// The messages' stream, as the run-time error report names it.
+constexpr const char* kStandardOutput = "standard output";
 
 constexpr std::string_view kCategoryLineError = "Error at category line, processing terminated!";
 
@@ -72,10 +74,21 @@ int OpenStandardInput() {
 
 bool OpenInputFile(const char* name) {
   int failure = IsStandardStreamName(name) ? OpenStandardInput() : g_input.Open(name);
+  g_input.SetName(name);
   if (failure == 0) return true;
   WriteNameError("CC", name);
   ErrorReasons::WriteSystemReason(name, failure);
   return false;
+}
+
+// An export that standard output is added to (">> in.cc") would grow with
+// the run's own messages while it is read.
+bool RefuseInputOnStandardOutput(const char* name) {
+  if (!StandardStreams::IsStandardOutputFile(PathToCompare(name, "/dev/stdin"))) return false;
+  g_input.Close();
+  WriteNameError("CC", name);
+  ErrorReasons::WriteReason(name, "is standard output");
+  return true;
 }
 
 // Creating the import file over the input would empty the input before it is
@@ -92,7 +105,7 @@ bool CreateImportFile(const char* input_name, const char* name) {
     ErrorReasons::WriteReason(name, "is the input file");
     return false;
   }
-  if (IsStandardOutputFile(name)) {
+  if (StandardStreams::IsStandardOutput(name)) {
     WriteNameError("LW", name);
     ErrorReasons::WriteReason(name, "is standard output");
     return false;
@@ -126,8 +139,8 @@ int RunSkimo(int argc, const char* const* argv) {
     return 1;
   }
 
+  // The banner goes where the cursor is: what the terminal showed stays.
   if (!options.quiet) {
-    StreamConsole::ClearScreen();
     for (std::string_view line : kBanner) WriteConsoleLine(line);
   }
 
@@ -139,6 +152,12 @@ int RunSkimo(int argc, const char* const* argv) {
   }
 
   if (!OpenInputFile(input_name)) return 1;
+  if (RefuseInputOnStandardOutput(input_name)) return 1;
+  // The messages need standard output: a closed one is told before the
+  // import file is touched.
+  if (!standard_output_open) {
+    ReportRunError(kErrInvalidHandle, kPlaceStandardOutput, kStandardOutput);
+  }
   if (!CreateImportFile(input_name, import_name)) return 1;
 
   if (!options.quiet) {
@@ -150,13 +169,13 @@ int RunSkimo(int argc, const char* const* argv) {
   }
 
   // From here on every message goes to standard output.
-  if (!standard_output_open) ReportRunError(kErrInvalidHandle, kPlaceStandardOutput);
   g_messages.OpenDescriptor(1, LineEnd::kLf);
+  g_messages.SetName(kStandardOutput);
   if (Console::IsTerminal(1)) g_messages.SendThrough(Console::WriteTerminalText);
   SetStandardOutputFlush(FlushMessagesQuietly);
 
   int recipes = 0;
-  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes);
+  exit_code = ConvertCcExport(g_input, g_import_file, g_messages, &recipes, nullptr, options.quiet);
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
   if (exit_code == 0 && recipes == 0)
     WarnNoRecipeFound(input_name, ExportLook::CcExport, g_input.FirstBytes());
@@ -164,7 +183,7 @@ int RunSkimo(int argc, const char* const* argv) {
 }
 
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages, int* recipes,
-                    CcLossWatch* watch) {
+                    CcLossWatch* watch, bool quiet) {
   // The run's one recipe buffer, kept out of the stack.
   static RecipeBuffer recipe;
   ClearIngredients(recipe);
@@ -172,7 +191,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
 
   int exit_code = 0;
   for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, recipe, messages, watch);
+    ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages, watch);
     if (outcome == ReadOutcome::InputEnded) break;
     if (outcome == ReadOutcome::BadCategoryLine) {
       messages.WriteLine(kCategoryLineError);
@@ -198,7 +217,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
   // says the conversion is done, so a disk that is full fails the run first.
   input.Close();
   import_file.Close();
-  if (exit_code == 0) messages.WriteLine("End of File!");
+  if (exit_code == 0 && !quiet) messages.WriteLine("End of File!");
   messages.Close();
   return exit_code;
 }

@@ -1,6 +1,7 @@
 // The run of SKIMO, the batch converter: "SKIMO ccfilename lwfilename".
 //
-// Banner and argument checks on the console (standard error), then the CC
+// Banner and argument checks on the console (standard error), where the
+// cursor is (the screen is never cleared), then the CC
 // export is opened and the import file created, and from there on every
 // message goes to standard output, so that titles and warnings can be
 // redirected while the console messages stay on the screen.  The loop reads
@@ -15,10 +16,11 @@
 #include "shared/text_file.hpp"
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
-// the exit code: 0 after "End of File!" (or --help, --version), 1 after the
-// usage text, an unknown option, more than two names, a file-name error
-// (an import file that is the input or standard output's file among them)
-// or a bad category line.  A run that converted no recipe ends with a
+// the exit code: 0 after a whole conversion ("End of File!", not with -q)
+// or --help, --version; 1 after the usage text, an unknown option, more
+// than two names, a file-name error (an import file that is the input or
+// standard output, a CC file that standard output is added to) or a bad
+// category line.  A run that converted no recipe ends with a
 // warning on standard error (no_recipe_notice.hpp).  A failed
 // file operation ends the process with the run-time error report, and
 // Ctrl-C or another ending signal by that signal (program_start.hpp); either
@@ -28,12 +30,14 @@ int RunSkimo(int argc, const char* const* argv);
 // The conversion loop on open files: every recipe of `input` to
 // `import_file`, each title and warning to `messages`, the category-line
 // error; closes all three, and writes "End of File!" once the import file
-// is closed and in place.  Gives 0, or 1 after a bad
-// category line; `recipes`, when given, counts the recipes written.  A
-// failed read or write ends the process with the run-time error report
-// (memory readers and writers never fail).  With a `watch`, the reader
-// tells every loss of the conversion to its listener (cc_reader.hpp).
+// is closed and in place.  Gives 0, or 1 after a bad category line;
+// `recipes`, when given, counts the recipes written.  A failed read or
+// write ends the process with the run-time error report (memory readers
+// and writers never fail).  With a `watch`, the reader tells every loss of
+// the conversion to its listener (cc_reader.hpp).  When `quiet`, the titles
+// and "End of File!" are left out: only what tells of changed or lost data
+// and the category-line error remain.
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes = nullptr, CcLossWatch* watch = nullptr);
+                    int* recipes = nullptr, CcLossWatch* watch = nullptr, bool quiet = false);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

@@ -2,7 +2,7 @@
 //
 //   skimo [-q] CCFILE LWFILE
 //   skimo --check [-q] CCFILE
-//   skimo -h | --help | --version
+//   skimo -h | --help | -V | --version
 //
 // CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
 // carries the recipe titles and warnings.  More than two names are refused.
@@ -15,7 +15,7 @@ struct SkimoOptions {
   const char* input_name = "";   // empty when not given
   const char* import_name = "";  // empty when not given
   int name_count = 0;            // names given; more than two are refused
-  bool quiet = false;            // no screen clear, banner or "Converting" line
+  bool quiet = false;            // no banner, "Converting" line, titles or "End of File!"
   bool check = false;            // --check: list the losses, write no import file
 };
 

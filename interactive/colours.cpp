@@ -52,12 +52,16 @@ void LoadColours() {
                           static_cast<std::size_t>(kRecordSize - have));
     if (n < 0) {
       ReportRunError(RunErrorNumber(static_cast<int>(-n), Colours::kSettingsFileName),
-                     ErrorPlace::kRecordFileRead);
+                     ErrorPlace::kRecordFileRead, Colours::kSettingsFileName);
     }
-    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kRecordFileRead);
+    if (n == 0) {
+      ReportRunError(kErrShortRead, ErrorPlace::kRecordFileRead, Colours::kSettingsFileName);
+    }
     have += static_cast<int>(n);
   }
-  if (::close(fd) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kRecordFileClose);
+  if (::close(fd) != 0) {
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kRecordFileClose, Colours::kSettingsFileName);
+  }
   for (int i = 0; i < kRecordSize; ++i) g_colours[i] = record[i];
 }
 

@@ -85,14 +85,15 @@ bool EditName(int row, bool clear_field, FileName& name, char& exit_key) {
 // wait: a terminal line never holds the prompt.  A failed close is a
 // run-time error.
 bool Opens(const FileName& name) {
+  FileNamePath path = PathOf(name);
   struct stat named;
-  if (::stat(PathOf(name).bytes, &named) == 0 && S_ISFIFO(named.st_mode)) return true;
-  int fd = OpenRetrying(PathOf(name).bytes, O_RDONLY | O_NONBLOCK);
+  if (::stat(path.bytes, &named) == 0 && S_ISFIFO(named.st_mode)) return true;
+  int fd = OpenRetrying(path.bytes, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool opens = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   if (::close(fd) != 0 && errno != EINTR) {
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, path.bytes);
   }
   return opens;
 }

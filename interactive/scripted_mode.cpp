@@ -13,6 +13,7 @@
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/cli/stream_console.hpp"
+#include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_file.hpp"
 
@@ -25,7 +26,10 @@ TextWriter g_import_file;
 // The export file on its name, or on standard input for "-"; 0 or errno.
 int OpenExportFile(const char* export_name) {
   if (!IsStandardStreamName(export_name)) return g_export_file.Open(export_name);
-  return StandardStreams::WasClosed(0) ? EBADF : g_export_file.OpenDescriptor(0);
+  if (StandardStreams::WasClosed(0)) return EBADF;
+  int failure = g_export_file.OpenDescriptor(0);
+  g_export_file.SetName(export_name);
+  return failure;
 }
 
 // The import file on its name, or on standard output for "-"; 0 or errno.
@@ -39,7 +43,8 @@ int OpenImportFile(const char* import_name, const SievoOptions& options) {
   }
   if (StandardStreams::WasClosed(1)) return EBADF;
   g_import_file.OpenDescriptor(1, LineEnd::kCrLf);
-  ErrorReasons::KeepReportsOffStandardOutput();
+  g_import_file.SetName(import_name);
+  KeepRunErrorReportOffStandardOutput();
   return 0;
 }
 
@@ -58,7 +63,7 @@ std::string_view RefusalOf(const char* export_name, const char* import_name,
     return "is the export file";
   }
   if (IsStandardStreamName(import_name)) return std::string_view();
-  if (IsStandardOutputFile(import_name)) return "is standard output";
+  if (StandardStreams::IsStandardOutput(import_name)) return "is standard output";
   if (!options.append && !options.overwrite && IsExistingFile(import_name)) {
     return kExistsWithoutAnswer;
   }

@@ -41,7 +41,7 @@ constexpr std::string_view kHelp =
     "      --check      list what a conversion would lose or change\n"
     "  -q, --quiet      with --check: only the summary\n"
     "  -h, --help       show this help and exit\n"
-    "      --version    show the version and exit\n"
+    "  -V, --version    show the version and exit\n"
     "      --           end of the options: a name that starts with \"-\" follows\n"
     "\n"
     "Exit status:\n"

@@ -3,7 +3,7 @@
 //   sievo                                      the screens (sievo_screens.hpp)
 //   sievo [--append | --overwrite] EXPORTFILE IMPORTFILE   the scripted mode
 //   sievo --check [-q] EXPORTFILE              the check (sievo_check.hpp)
-//   sievo -h | --help | --version
+//   sievo -h | --help | -V | --version
 //
 // EXPORTFILE "-" reads standard input; IMPORTFILE "-" writes the import file
 // to standard output, which then carries nothing else (not with --append).

@@ -223,15 +223,22 @@ void WaitForFileShowingProgress(int fd, FileWait wait) {
 }
 
 void OpenFiles() {
+  // The paths live on: the files' run-time error reports name them.
+  static FileNamePath export_path;
+  static FileNamePath import_path;
   g_opening = &g_input_name;
-  FileNamePath export_path = PathOf(g_input_name);
+  export_path = PathOf(g_input_name);
   int failure = g_export_file.Open(export_path.bytes);
-  if (failure != 0) ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace);
+  if (failure != 0) {
+    ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace, export_path.bytes);
+  }
   g_opening = &g_output_name;
-  FileNamePath import_path = PathOf(g_output_name);
+  import_path = PathOf(g_output_name);
   failure = g_append ? g_import_file.OpenAppend(import_path.bytes)
                      : g_import_file.Create(import_path.bytes);
-  if (failure != 0) ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace);
+  if (failure != 0) {
+    ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace, import_path.bytes);
+  }
   g_opening = nullptr;
   if (g_waited) ClearRows(ScreenLayout::kMessageRow, ScreenLayout::kMessageRow);
 }

@@ -15,14 +15,14 @@
 
 namespace {
 
-// Reads `size` bytes at `at` into `out`; a failure or a file that got
-// shorter meanwhile is a run-time error.
-void ReadAt(int fd, char* out, std::size_t size, off_t at) {
+// Reads `size` bytes at `at` of the file `path` into `out`; a failure or a
+// file that got shorter meanwhile is a run-time error.
+void ReadAt(int fd, const char* path, char* out, std::size_t size, off_t at) {
   while (size > 0) {
     ssize_t n = ::pread(fd, out, size, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead);
+    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
+    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead, path);
     out += n;
     size -= static_cast<std::size_t>(n);
     at += n;
@@ -33,10 +33,12 @@ void ReadAt(int fd, char* out, std::size_t size, off_t at) {
 // `flags`; a failure, or a file replaced meanwhile, is a run-time error.
 int OpenOnTheSameFile(const char* path, int flags, const struct stat& first) {
   int fd = OpenRetrying(path, flags);
-  if (fd < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+  if (fd < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
   struct stat st;
-  if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
-  if (!IsOneFile(st, first)) ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead);
+  if (::fstat(fd, &st) != 0) {
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
+  }
+  if (!IsOneFile(st, first)) ReportRunError(kErrFileNotFound, ErrorPlace::kAppendFileRead, path);
   return fd;
 }
 
@@ -69,7 +71,8 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     bool made_new = false;
     fd = OpenOrCreate(path, &made_new);
     if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead);
+    if (::fstat(fd, &st) != 0)
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
     if (!S_ISREG(st.st_mode)) return fd;
 
     // A second descriptor on the same file holds the lock for the whole run
@@ -81,7 +84,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     length = LockOutputFileForAdding(guard, path, made_new);
     if (length < 0) {
       if (errno != ENOENT || attempt >= 100) {
-        ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock);
+        ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock, path);
       }
       ::close(guard);
       ::close(fd);
@@ -100,7 +103,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     off_t from =
         keep > static_cast<off_t>(sizeof block) ? keep - static_cast<off_t>(sizeof block) : 0;
     std::size_t size = static_cast<std::size_t>(keep - from);
-    ReadAt(reader, block, size, from);
+    ReadAt(reader, path, block, size, from);
     while (size > 0 && block[size - 1] == kCtrlZ) --size;
     keep = from + static_cast<off_t>(size);
     if (size > 0) last = block[size - 1];
@@ -113,7 +116,7 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0 ||
         ::lseek(fd, keep, SEEK_SET) != keep) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate, path);
     }
   }
   *line_end_first = keep > 0 && last != '\r' && last != '\n';

@@ -26,10 +26,11 @@ enum : int { kNothing = 0, kTemporary = 1, kAdding = 2 };
 
 volatile sig_atomic_t g_open = kNothing;
 Replacing g_replacing = Replacing::kAnyFile;
-char g_target[PATH_MAX];     // the name the temporary goes to, links followed
-char g_temporary[PATH_MAX];  // ".NAME.XXXXXX" beside it
-int g_guard = -1;            // the added-to file's lock and way back
-bool g_made_new = false;     // the added-to file is new: g_target, removed on a failure
+char g_target[PATH_MAX];       // the name the temporary goes to, links followed
+char g_temporary[PATH_MAX];    // ".NAME.XXXXXX" beside it
+const char* g_name = nullptr;  // the file as the user named it, for the run-time error report
+int g_guard = -1;              // the added-to file's lock and way back
+bool g_made_new = false;       // the added-to file is new: g_target, removed on a failure
 volatile off_t g_old_length = 0;
 volatile off_t g_kept_length = 0;
 
@@ -182,7 +183,7 @@ void TakeOver(int temporary, const struct stat& old) {
     mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
   }
   if (::fchmod(temporary, mode) != 0) {
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileMode);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileMode, g_name);
   }
 }
 
@@ -211,6 +212,7 @@ int PutInPlace() {
 
 int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
   *fd = -1;
+  g_name = path;
   if (!FollowLinks(path)) return OpenInPlace(path, replacing, fd);
   // The file itself is opened first, so that what refuses it (a read-only
   // file, a folder) refuses it as a plain open did.
@@ -252,7 +254,7 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
     // A disk that takes no new file takes no more of the old one either:
     // the run fails as at its first write, but with the old file kept.
     if (errno == ENOSPC || errno == EDQUOT || errno == EIO) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileTemporary);
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileTemporary, g_name);
     }
     int failed;
     do {
@@ -275,6 +277,7 @@ int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
 }
 
 off_t LockOutputFileForAdding(int guard, const char* path, bool made_new) {
+  g_name = path;
   int failed;
   do {
     failed = ::flock(guard, LOCK_EX);
@@ -314,7 +317,9 @@ int CloseOutputFile(int fd, bool* name_taken) {
       do {
         failed = ::ftruncate(fd, end);
       } while (failed != 0 && errno == EINTR);
-      if (failed != 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate);
+      if (failed != 0) {
+        ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate, g_name);
+      }
     }
   }
   if (::close(fd) != 0 && errno != EINTR) return errno;
@@ -337,7 +342,7 @@ int CloseOutputFile(int fd, bool* name_taken) {
     return 0;
   }
   errno = failure;
-  ReportRunError(RunErrorNumber(failure), ErrorPlace::kOutputFilePutInPlace);
+  ReportRunError(RunErrorNumber(failure), ErrorPlace::kOutputFilePutInPlace, g_name);
 }
 
 void AbandonOutputFile() {

@@ -16,7 +16,8 @@ namespace {
 
 void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
-bool (*g_echo)(std::string_view, int, int) = nullptr;
+void (*g_echo)(const RunErrorEcho&) = nullptr;
+bool g_report_off_standard_output = false;
 // Whether the last byte written to standard output ended a line.
 bool g_stdout_line_ended = true;
 
@@ -83,14 +84,17 @@ RunErrorReport RunErrorText(int number, std::uint32_t place) {
 void SetRunErrorCleanup(void (*cleanup)()) {
   g_cleanup = cleanup;
 }
-void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno_value)) {
+void SetRunErrorEcho(void (*echo)(const RunErrorEcho& what)) {
   g_echo = echo;
+}
+void KeepRunErrorReportOffStandardOutput() {
+  g_report_off_standard_output = true;
 }
 void SetStandardOutputFlush(void (*flush)()) {
   g_flush_stdout = flush;
 }
 
-void ReportRunError(int number, std::uint32_t place) {
+void ReportRunError(int number, std::uint32_t place, const char* file) {
   // Only one report, even when the flush below fails and reports again.
   static bool reporting = false;
   if (!reporting) {
@@ -101,8 +105,7 @@ void ReportRunError(int number, std::uint32_t place) {
     if (g_flush_stdout != nullptr) g_flush_stdout();
     std::fflush(stdout);
     RunErrorReport report = RunErrorText(number, place);
-    bool off_standard_output = g_echo != nullptr && g_echo(report.View(), number, cause);
-    if (!off_standard_output) {
+    if (!g_report_off_standard_output) {
       // After an unfinished line, the report starts on a line of its own.
       char text[sizeof report.text + 1];
       std::size_t length = 0;
@@ -112,6 +115,8 @@ void ReportRunError(int number, std::uint32_t place) {
       text[length++] = '\n';
       WriteSome(1, text, length);  // nowhere to tell a failure
     }
+    if (g_echo != nullptr)
+      g_echo({report.View(), number, cause, file, !g_report_off_standard_output});
   }
   std::_Exit(number & 0xFF);
 }

@@ -68,13 +68,26 @@ void SetRunErrorCleanup(void (*cleanup)());
 // half-way) starts on a line of its own, where a reader looking for
 // "Runtime error" at the start of a line finds it: the report watches what
 // WriteAll (file_calls.hpp) writes to descriptor 1 from the start on.
-[[noreturn]] void ReportRunError(int number, std::uint32_t place);
+// `file`, when given, is the name of the file the failed call was about, as
+// the user gave it; the echo names it.
+[[noreturn]] void ReportRunError(int number, std::uint32_t place, const char* file = nullptr);
 
-// Another way the report is told (on standard error, see error_reasons.hpp):
-// given the report's text without its line end, its number and the errno
-// value when the report began.  It gives true when the report must stay off
-// standard output, which then carries other data.  One hook.
-void SetRunErrorEcho(bool (*echo)(std::string_view report, int number, int errno_value));
+// For a run whose standard output carries the import file: the report is
+// not written there (the echo then tells it whole).
+void KeepRunErrorReportOffStandardOutput();
+
+// What the report tells on standard error, after the report itself (see
+// error_reasons.hpp): given the report's text without its line end, its
+// number, the errno value when the report began, the file's name or
+// nullptr, and whether the report went to standard output.  One hook.
+struct RunErrorEcho {
+  std::string_view report;
+  int number;
+  int errno_value;
+  const char* file;
+  bool on_standard_output;
+};
+void SetRunErrorEcho(void (*echo)(const RunErrorEcho& what));
 
 // Registers the flush of the buffered standard output writer, called by
 // ReportRunError before the report.  Failures there are not reported again.

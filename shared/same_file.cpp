@@ -9,9 +9,8 @@ bool SameFile(const char* first, const char* second) {
   return IsOneFile(a, b);
 }
 
-bool IsStandardOutputFile(const char* name) {
-  struct stat file;
-  struct stat out;
-  if (::stat(name, &file) != 0 || ::fstat(1, &out) != 0) return false;
-  return S_ISREG(file.st_mode) && IsOneFile(file, out);
+bool IsFileOf(const char* name, int fd, struct stat& status) {
+  struct stat open_file;
+  if (::stat(name, &status) != 0 || ::fstat(fd, &open_file) != 0) return false;
+  return IsOneFile(status, open_file);
 }

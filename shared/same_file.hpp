@@ -1,4 +1,4 @@
-// Whether two file names, or two open files, are one file.
+// Whether two file names, or a name and an open file, are one file.
 #ifndef LADLE_SHARED_SAME_FILE_HPP
 #define LADLE_SHARED_SAME_FILE_HPP
 
@@ -14,9 +14,9 @@ inline bool IsOneFile(const struct stat& first, const struct stat& second) {
 // import file over the file being read would empty it before it is read.
 bool SameFile(const char* first, const char* second);
 
-// True when `name` is a regular file that standard output writes to (a run
-// with "> out.lw", say): an import file there would be written over by the
-// program's own messages.  A device or a pipe holds nothing to lose.
-bool IsStandardOutputFile(const char* name);
+// True when `name` exists and leads to the file that descriptor `fd` has
+// open, through links too ("/dev/stdout", "/proc/self/fd/1"); `status` then
+// holds the file's status.
+bool IsFileOf(const char* name, int fd, struct stat& status);
 
 #endif  // LADLE_SHARED_SAME_FILE_HPP

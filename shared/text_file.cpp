@@ -21,7 +21,9 @@ TextReader::~TextReader() {
 int TextReader::Open(const char* path) {
   int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return errno;
-  return Adopt(fd);
+  int failure = Adopt(fd);
+  name_ = path;
+  return failure;
 }
 
 int TextReader::OpenDescriptor(int fd) {
@@ -38,6 +40,7 @@ int TextReader::Adopt(int fd) {
     return err;
   }
   fd_ = fd;
+  name_ = nullptr;
   ctrl_z_ = physical_end_ = false;
   pos_ = end_ = 0;
   first_size_ = 0;
@@ -49,7 +52,7 @@ bool TextReader::Refill() {
   long n = ReadRetrying(fd_, buffer_, sizeof buffer_);
   if (n < 0) {
     errno = static_cast<int>(-n);
-    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead);
+    ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderRead, name_);
   }
   if (n == 0) {
     physical_end_ = true;
@@ -81,7 +84,7 @@ void TextReader::Close() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose);
+      ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, name_);
     }
   }
 }
@@ -106,6 +109,7 @@ int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   if (fd < 0) return errno;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  name_ = path;
   output_file_ = true;
   if (line_end_first) Write("\r\n");  // the old last line gets its line end
   return 0;
@@ -118,6 +122,7 @@ int TextWriter::OpenWhole(const char* path, bool new_name_only, LineEnd line_end
   if (failure != 0) return failure;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
+  name_ = path;
   output_file_ = true;
   return 0;
 }
@@ -125,6 +130,7 @@ int TextWriter::OpenWhole(const char* path, bool new_name_only, LineEnd line_end
 void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   fd_ = fd;
   owns_fd_ = false;
+  name_ = nullptr;
   output_file_ = false;
   name_taken_ = false;
   send_ = nullptr;
@@ -159,7 +165,7 @@ bool TextWriter::FlushQuietly() {
 void TextWriter::Flush() {
   if (used_ == 0) return;
   int err = WriteOut();
-  if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite);
+  if (err != 0) ReportRunError(RunErrorNumber(err), ErrorPlace::kTextWriterWrite, name_);
 }
 
 void TextWriter::Close() {
@@ -176,7 +182,7 @@ void TextWriter::Close() {
     }
     if (failure != 0) {
       errno = failure;
-      ReportRunError(RunErrorNumber(failure), ErrorPlace::kTextWriterClose);
+      ReportRunError(RunErrorNumber(failure), ErrorPlace::kTextWriterClose, name_);
     }
   }
   fd_ = -1;

@@ -8,10 +8,10 @@
 //
 // TextWriter writes through a fixed buffer.  Every write is checked: a
 // failure, found at a write, a flush or the close, ends the program with the
-// run-time error report.  Import-file lines end with CR LF, console and
-// standard-output lines with LF.  A file it creates or adds to by name is
-// the whole result or what it was before (output_file.hpp): only Close puts
-// it in place.
+// run-time error report, which names the file.  Import-file lines end with
+// CR LF, console and standard-output lines with LF.  A file it creates or
+// adds to by name is the whole result or what it was before
+// (output_file.hpp): only Close puts it in place.
 //
 // Each reads or writes its file through one buffer of its own, in the order
 // the caller asks.
@@ -37,6 +37,9 @@ class TextReader {
   // Reads a copy of the open descriptor `fd` (standard input, say).
   // Returns 0 or the errno of the failure, as Open does.
   int OpenDescriptor(int fd);
+  // The name the run-time error report gives the file (the path of Open;
+  // none for a descriptor until given here).  It must outlive the reader.
+  void SetName(const char* name) { name_ = name; }
 
   // True at the physical end of the data or at a Ctrl-Z.
   bool AtEnd() {
@@ -104,6 +107,7 @@ class TextReader {
   static constexpr std::size_t kBlockSize = 1 << 16;
 
   int fd_ = -1;
+  const char* name_ = nullptr;  // for the run-time error report
   bool ctrl_z_ = false;
   bool physical_end_ = false;
   std::size_t pos_ = 0;
@@ -141,6 +145,10 @@ class TextWriter {
   // batch converter's messages on a terminal go out as terminal text.
   using Send = int (*)(int fd, std::string_view bytes);
   void SendThrough(Send send) { send_ = send; }
+  // The name the run-time error report gives the file (the path it was
+  // opened on; none for a descriptor until given here).  It must outlive
+  // the writer.
+  void SetName(const char* name) { name_ = name; }
 
   void Write(std::string_view text) {
     if (text.size() > kBufferSize - used_) return WriteThroughFlushes(text);
@@ -179,7 +187,8 @@ class TextWriter {
 
   int fd_ = -1;
   bool owns_fd_ = false;
-  bool output_file_ = false;  // Close puts it in place (output_file.hpp)
+  const char* name_ = nullptr;  // for the run-time error report
+  bool output_file_ = false;    // Close puts it in place (output_file.hpp)
   bool name_taken_ = false;
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;

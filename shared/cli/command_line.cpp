@@ -14,7 +14,7 @@ enum class Answer { kNone, kHelp, kVersion, kUnknown };
 // What getopt_long gives back besides the options' own letters.
 constexpr int kName = 1;  // a name, in the order given (the "-" of the option string)
 constexpr int kHelp = 'h';
-constexpr int kVersion = 0x100;
+constexpr int kVersion = 'V';
 constexpr int kFirstLongOnly = 0x101;  // + the option's place in the syntax
 
 // The options of a program and the three every program knows, with room for
@@ -29,6 +29,16 @@ void WriteStandardOutput(std::string_view first, std::string_view second = std::
   standard_output.Write(second);
   standard_output.Close();
 }
+
+// After the program's name, the answer to --version: the package and its
+// version, then the copyright, licence and warranty lines (LICENSE).
+constexpr const char* kVersionText =
+    " (ladle-converters) " LADLE_VERSION
+    "\n"
+    "Copyright (C) 1994, 2026 Quillfen Systems\n"
+    "License MIT: the MIT licence <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // "--quiet" without its dashes, or nullptr.
 const char* LongOf(const char* long_name) {
@@ -56,9 +66,9 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
   line = CommandLine();
   // The option string: names come back in order (code 1), whatever
   // POSIXLY_CORRECT says; then h and every short option.
-  char short_options[2 + 1 + kMaxOptions + 1] = "-h";
+  char short_options[3 + 1 + kMaxOptions + 1] = "-hV";
   struct option long_options[kMaxOptions + 3] = {};
-  std::size_t shorts = 2;
+  std::size_t shorts = 3;
   std::size_t longs = 0;
   long_options[longs++] = {"help", no_argument, nullptr, kHelp};
   long_options[longs++] = {"version", no_argument, nullptr, kVersion};
@@ -112,7 +122,7 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
     return false;
   }
   if (answer == Answer::kVersion) {
-    WriteStandardOutput(ErrorReasons::Program(), " " LADLE_VERSION "\n");
+    WriteStandardOutput(ErrorReasons::Program(), kVersionText);
     return false;
   }
   exit_code = 1;

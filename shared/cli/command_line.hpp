@@ -6,8 +6,16 @@
 // options.  Options and names may come in any order (POSIXLY_CORRECT or
 // not); long options may be abbreviated while they stay unambiguous
 // ("--ver"), short ones bundled ("-qh").  Every program knows "-h"/"--help"
-// (its help text on standard output, exit code 0) and "--version" ("NAME
-// 1.0" on standard output, exit code 0); an option it does not know gives
+// (its help text on standard output, exit code 0) and "-V"/"--version" on
+// standard output, exit code 0:
+//
+//   skimo (ladle-converters) 1.0
+//   Copyright (C) 1994, 2026 Quillfen Systems
+//   License MIT: the MIT licence <https://opensource.org/licenses/MIT>.
+//   This is free software: you are free to change and redistribute it.
+//   There is NO WARRANTY, to the extent permitted by law.
+//
+// An option it does not know gives
 //
 //   skimo: unknown option '--bogus'
 //   Try 'skimo --help'.

@@ -14,7 +14,6 @@ namespace ErrorReasons {
 namespace {
 
 const char* g_program = "";
-bool g_reports_off_standard_output = false;
 
 // True when a line on standard output may never reach the user's eyes: it
 // goes to a file or a pipe, not to the terminal or where standard error goes.
@@ -38,13 +37,24 @@ void WriteProgramLine(std::string_view before, std::string_view name = std::stri
   StreamConsole::WriteText(last, true);
 }
 
-bool EchoRunError(std::string_view report, int number, int errno_value) {
-  if (g_reports_off_standard_output || StandardOutputIsAside()) {
-    std::string_view text = report;
+// "PROGRAM: FILE: REASON" after every report; the report itself goes in
+// front of the file ("PROGRAM: Runtime error 101 at 0002:0002: FILE: REASON")
+// when the user cannot see it on the terminal, so it is told only once there.
+void EchoRunError(const RunErrorEcho& what) {
+  // "Runtime error 101 at 0002:0002: ", or nothing.
+  char report[sizeof RunErrorReport::text + 2];
+  std::size_t length = 0;
+  if (!what.on_standard_output || StandardOutputIsAside()) {
+    std::string_view text = what.report.substr(0, sizeof RunErrorReport::text);
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
-    WriteProgramLine(text, std::string_view(), ": ", RunErrorReason(number, errno_value));
+    std::memcpy(report, text.data(), text.size());
+    length = text.size();
+    report[length++] = ':';
+    report[length++] = ' ';
   }
-  return g_reports_off_standard_output;
+  std::string_view file = what.file != nullptr ? what.file : "";
+  WriteProgramLine(std::string_view(report, length), file, file.empty() ? "" : ": ",
+                   RunErrorReason(what.number, what.errno_value));
 }
 
 // The error code each report number stands for when the failure left none.
@@ -73,10 +83,6 @@ int ErrnoOfNumber(int number) {
 void Start(const char* program) {
   g_program = program;
   SetRunErrorEcho(EchoRunError);
-}
-
-void KeepReportsOffStandardOutput() {
-  g_reports_off_standard_output = true;
 }
 
 const char* Program() {

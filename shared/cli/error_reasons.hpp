@@ -6,11 +6,19 @@
 //   CC file name (x.cc) invalid!
 //   skimo: x.cc: No such file or directory
 //
+// Every run-time error report is followed on standard error by one line
+// naming the file and the reason in words:
+//
+//   Runtime error 101 at 0002:0002.
+//   skimo: out.lw: No space left on device
+//
 // And when standard output is not a terminal and not the file standard
 // error writes to (a run with ">log", say), a failure that only standard
 // output told of is told on standard error too, in one line: the
-// category-line error, and the run-time error report with its reason
-// ("skimo: Runtime error 101 at 0002:0002: No space left on device").
+// category-line error, and the run-time error report in front of its file
+// ("skimo: Runtime error 101 at 0002:0002: out.lw: No space left on
+// device"), as when the report stays off standard output
+// (KeepRunErrorReportOffStandardOutput, run_error.hpp).
 #ifndef LADLE_SHARED_ERROR_REASONS_HPP
 #define LADLE_SHARED_ERROR_REASONS_HPP
 
@@ -18,16 +26,12 @@
 
 namespace ErrorReasons {
 
-// Names the program in every line below and hooks the echo of the run-time
-// error report (SetRunErrorEcho).  Called once, by the start-up
+// Names the program in every line below and hooks the line after the
+// run-time error report (SetRunErrorEcho).  Called once, by the start-up
 // (program_start.hpp).
 void Start(const char* program);
 // The name given to Start ("skimo"), for --version.
 const char* Program();
-
-// For a run whose standard output carries the import file: the run-time
-// error report is told on standard error only, in the echo's form.
-void KeepReportsOffStandardOutput();
 
 // Every line below is "PROGRAM: " and the rest, on standard error; a NAME
 // is shown as the user typed it (stream_console.hpp).

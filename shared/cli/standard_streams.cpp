@@ -1,11 +1,15 @@
 #include "shared/cli/standard_streams.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "shared/file_calls.hpp"
+#include "shared/same_file.hpp"
 
 namespace StandardStreams {
 namespace {
@@ -33,6 +37,19 @@ void Secure() {
 
 bool WasClosed(int fd) {
   return fd >= 0 && fd < 3 && g_closed[fd];
+}
+
+bool IsStandardOutput(const char* name) {
+  struct stat file;
+  if (IsFileOf(name, 1, file)) return !S_ISCHR(file.st_mode) || ::isatty(1) == 1;
+  // "/dev/tty" is the controlling terminal: standard output's, when that is it.
+  return ::stat(name, &file) == 0 && S_ISCHR(file.st_mode) && file.st_rdev == makedev(5, 0) &&
+         ::tcgetsid(1) != -1;
+}
+
+bool IsStandardOutputFile(const char* name) {
+  struct stat file;
+  return IsFileOf(name, 1, file) && S_ISREG(file.st_mode);
 }
 
 }  // namespace StandardStreams

@@ -7,8 +7,6 @@ namespace StreamConsole {
 namespace {
 
 constexpr int kConsoleFd = 2;
-// Cursor home, then erase the whole display.
-constexpr std::string_view kHomeAndClear = "\x1B[H\x1B[2J";
 
 // A failed write to the console has nowhere to be told.
 void PutOn(int fd, std::string_view bytes) {
@@ -34,10 +32,6 @@ void WriteName(std::string_view name, bool line_end) {
     Put(name);
   }
   if (line_end) Put("\n");
-}
-
-void ClearScreen() {
-  if (OnTerminal()) Put(kHomeAndClear);
 }
 
 void WriteText(std::string_view text, bool line_end) {

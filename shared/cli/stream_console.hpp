@@ -1,7 +1,8 @@
 // The console of the runs without a screen (the batch converter and the
 // interactive converter's scripted mode): the screen as reached through
 // standard error, so that console messages stay on the screen when standard
-// output is redirected.  Lines end with LF.  ClearScreen clears only a terminal.
+// output is redirected.  Lines end with LF; nothing here clears the screen
+// or moves the cursor.
 // On a terminal the text is terminal text (console/terminal_text.hpp): no
 // byte of a file name can drive the terminal.  Elsewhere it goes out as it is.
 // File names are the user's own text, not recipe text: on a terminal a name
@@ -17,7 +18,6 @@
 
 namespace StreamConsole {
 
-void ClearScreen();
 void WriteText(std::string_view text, bool line_end = false);
 // A file name (or an argument) as the user typed it.
 void WriteName(std::string_view name, bool line_end = false);

@@ -226,6 +226,18 @@ int WriteTerminalText(int fd, std::string_view bytes) {
   return 0;
 }
 
+namespace {
+
+// The controls of the text direction (the marks, the embeddings and
+// overrides, the isolates): printable to the C library, but they reorder
+// the rest of the line on the terminal.
+bool IsDirectionControl(wchar_t wide) {
+  return wide == 0x061C || wide == 0x200E || wide == 0x200F || (wide >= 0x202A && wide <= 0x202E) ||
+         (wide >= 0x2066 && wide <= 0x2069);
+}
+
+}  // namespace
+
 void WriteTerminalName(int fd, std::string_view name) {
   locale_t user = UserLocale();
   locale_t before = ::uselocale(user != static_cast<locale_t>(0) ? user : LC_GLOBAL_LOCALE);
@@ -245,7 +257,7 @@ void WriteTerminalName(int fd, std::string_view name) {
       PutOn(fd, std::string_view(shown, used));
       used = 0;
     }
-    if (valid && std::iswprint(static_cast<std::wint_t>(wide))) {
+    if (valid && std::iswprint(static_cast<std::wint_t>(wide)) && !IsDirectionControl(wide)) {
       for (std::size_t k = 0; k < n; ++k) shown[used++] = name[i + k];
     } else {
       shown[used++] = '?';

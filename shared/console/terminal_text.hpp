@@ -59,7 +59,9 @@ int WriteTerminalText(int fd, std::string_view bytes);
 
 // Writes a file's name to `fd`, a terminal, as the user's locale reads it:
 // each character it can print as it is, every other byte (an invalid
-// sequence, a control) as '?'.  A failed write has nowhere to be told.
+// sequence, a control) as '?', and so each control of the text direction
+// (U+061C, U+200E/200F, U+202A-202E, U+2066-2069), which would reorder the
+// rest of the line.  A failed write has nowhere to be told.
 void WriteTerminalName(int fd, std::string_view name);
 
 }  // namespace Console

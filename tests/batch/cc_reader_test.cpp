@@ -73,7 +73,7 @@ class CcReader : public ::testing::Test {
     message_text_.clear();
   }
   ReadOutcome Read() {
-    ReadOutcome outcome = ReadNextRecipe(input_, buffer, messages_);
+    ReadOutcome outcome = ReadNextRecipe(input_, buffer, &messages_);
     messages_.Flush();
     message_text_ = message_file_.Bytes();
     return outcome;

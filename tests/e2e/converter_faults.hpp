@@ -66,12 +66,13 @@ inline std::string ReasonLine(const ConverterProfile& p, const std::string& name
   return std::string(p.name) + ": " + name + ": " + reason + "\n";
 }
 
-// The run-time error report told again on standard error, with its reason,
-// when standard output goes to a file: "skimo: Runtime error 101 at
-// 0002:0002: File too large".
+// The line after the run-time error report, with the report in front when
+// standard output goes to a file: "skimo: Runtime error 101 at 0002:0002:
+// out.lw: File too large".
 inline std::string EchoLine(const ConverterProfile& p, const std::string& report,
-                            const std::string& reason) {
-  return std::string(p.name) + ": " + report.substr(0, report.size() - 2) + ": " + reason + "\n";
+                            const std::string& file, const std::string& reason) {
+  return std::string(p.name) + ": " + report.substr(0, report.size() - 2) + ": " + file + ": " +
+         reason + "\n";
 }
 
 // Test logs name the profile instead of dumping its bytes.

@@ -60,7 +60,8 @@ TEST_P(ConverterFaults, FileSizeLimitMidRunIsAFullDiskWithTheReportAndNothingLef
     EXPECT_FALSE(before.empty()) << "titles read so far come first";
   }
   // Standard output went to a file, so standard error says it too.
-  EXPECT_EQ(outcome.err, p.console(p.input, p.output) + EchoLine(p, kReport101, "File too large"));
+  EXPECT_EQ(outcome.err,
+            p.console(p.input, p.output) + EchoLine(p, kReport101, p.output, "File too large"));
   // Nothing of the cut run stays on disk: no import file, no temporary.
   EXPECT_EQ(FolderNames(folder_.Path()), std::vector<std::string>{p.input});
 }
@@ -153,8 +154,8 @@ TEST_P(ConverterFaults, ReadFailingAfterTheOpenIsARunTimeErrorOnStandardOutput) 
   EXPECT_EQ(outcome.exit_code, 162);
   EXPECT_EQ(outcome.out, kReport162);
   // The report itself is not on standard error: only the echo with its reason.
-  EXPECT_EQ(outcome.err,
-            p.console("/proc/self/mem", p.output) + EchoLine(p, kReport162, "Input/output error"));
+  EXPECT_EQ(outcome.err, p.console("/proc/self/mem", p.output) +
+                             EchoLine(p, kReport162, "/proc/self/mem", "Input/output error"));
 }
 
 TEST_P(ConverterFaults, PipeWhoseWriterStopsMidRecordEndsLikeAShortFile) {

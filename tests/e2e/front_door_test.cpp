@@ -4,6 +4,7 @@
 // standard error when standard output goes to a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ const std::string kToastOnly =
 const std::string kSkimoHelp = "Usage: skimo [-q] CCFILE LWFILE\n";
 const std::string kSievoHelp =
     "Usage: sievo\n       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n";
+// The answer to --version, as GNU tools lay it out.
+std::string Version(const std::string& program) {
+  return program +
+         " (ladle-converters) 1.0\n"
+         "Copyright (C) 1994, 2026 Quillfen Systems\n"
+         "License MIT: the MIT licence <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+// The first recipe of bad_category.cc, whole: an export that converts cleanly.
+std::string ToastRecipe() {
+  const std::string cc = Fixture("batch/bad_category.cc");
+  return cc.substr(0, cc.find("    ***** Broken"));
+}
 
 std::string Unknown(const std::string& program, const std::string& option) {
   return program + ": unknown option '" + option + "'\nTry '" + program + " --help'.\n";
@@ -79,9 +95,13 @@ std::vector<Case> Cases() {
       {"skimo --help wins over names", SKIMO_BIN, {"in.cc", "new.lw", "--help"},
        StartsWith(kSkimoHelp), Exact(""), 0},
       {"skimo --version", SKIMO_BIN, {"--version"},
-       Exact("skimo 1.0\n"), Exact(""), 0},
+       Exact(Version("skimo")), Exact(""), 0},
+      {"skimo -V is --version", SKIMO_BIN, {"-V"},
+       Exact(Version("skimo")), Exact(""), 0},
       {"skimo --version converts nothing", SKIMO_BIN, {"--version", "in.cc", "new.lw"},
-       Exact("skimo 1.0\n"), Exact(""), 0},
+       Exact(Version("skimo")), Exact(""), 0},
+      {"skimo -qV bundles", SKIMO_BIN, {"-qV", "in.cc", "new.lw"},
+       Exact(Version("skimo")), Exact(""), 0},
       {"sievo --help shows the usage summary", SIEVO_BIN, {"--help"},
        StartsWith(kSievoHelp), Exact(""), 0},
       {"sievo -h is --help", SIEVO_BIN, {"-h"},
@@ -89,7 +109,9 @@ std::vector<Case> Cases() {
       {"sievo --help wins over names", SIEVO_BIN, {"--help", "in.mcb", "new.txt"},
        StartsWith(kSievoHelp), Exact(""), 0},
       {"sievo --version", SIEVO_BIN, {"--version"},
-       Exact("sievo 1.0\n"), Exact(""), 0},
+       Exact(Version("sievo")), Exact(""), 0},
+      {"sievo -V is --version", SIEVO_BIN, {"-V", "in.mcb", "new.txt"},
+       Exact(Version("sievo")), Exact(""), 0},
 
       // An unknown option stops the run before anything is opened.
       {"skimo unknown long option", SKIMO_BIN, {"--bogus"},
@@ -132,11 +154,19 @@ std::vector<Case> Cases() {
       {"sievo --check of closed standard input", SIEVO_BIN, {"--check", "-"},
        Exact(""), Exact("sievo: -: Bad file descriptor\n"), 2, "", "", "", "", true},
 
-      // skimo's quiet mode: only what standard output carries.
-      {"skimo -q converts without banner or Converting line", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
-       Exact(kSkimoSampleTitles), Exact(""), 0, "", "new.lw", lw},
+      // skimo's quiet mode: nothing on a clean run; what tells of changed or
+      // lost data stays.
+      {"skimo -q is silent on a clean export", SKIMO_BIN, {"-q", "clean.cc", "new.lw"},
+       Exact(""), Exact(""), 0, "", "new.lw", kToastOnly},
+      {"skimo -q keeps the invalid-unit warning and its line", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
+       Exact(kSkimoSampleQuiet), Exact(""), 0, "", "new.lw", lw},
       {"skimo --quiet may follow the names", SKIMO_BIN, {"in.cc", "new.lw", "--quiet"},
-       Exact(kSkimoSampleTitles), Exact(""), 0, "", "new.lw", lw},
+       Exact(kSkimoSampleQuiet), Exact(""), 0, "", "new.lw", lw},
+      {"skimo -q keeps the category-line error", SKIMO_BIN, {"-q", "bad.cc", "new.lw"},
+       Exact("Error at category line, processing terminated!\n"),
+       Exact("skimo: Error at category line, processing terminated!\n"), 1,
+       "", "new.lw", kToastOnly},
+
       {"skimo -q keeps the usage text", SKIMO_BIN, {"-q", "in.cc"},
        Exact(""), Exact(kSkimoUsage), 1},
       {"skimo -q keeps the file-name errors", SKIMO_BIN, {"-q", "missing.cc", "new.lw"},
@@ -189,11 +219,12 @@ std::vector<Case> Cases() {
              "skimo: Error at category line, processing terminated!\n"), 1,
        "", "new.lw", kToastOnly},
       {"skimo full standard output echoed with its reason", SKIMO_BIN, {"-q", "in.cc", "new.lw"},
-       Exact(""), Exact("skimo: Runtime error 101 at 0002:0002: No space left on device\n"), 101,
-       "", "new.lw", lw, "/dev/full"},
+       Exact(""),
+       Exact("skimo: Runtime error 101 at 0002:0002: standard output: No space left on device\n"),
+       101, "", "new.lw", lw, "/dev/full"},
       {"sievo keeps the report off an import file on standard output", SIEVO_BIN, {"in.mcb", "-"},
-       Exact(""), Exact("sievo: Runtime error 101 at 0002:0002: No space left on device\n"), 101,
-       "", "", "", "/dev/full"},
+       Exact(""), Exact("sievo: Runtime error 101 at 0002:0002: -: No space left on device\n"),
+       101, "", "", "", "/dev/full"},
   };
   // clang-format on
 }
@@ -216,6 +247,7 @@ TEST(FrontDoor, EachArgumentListGivesItsStreamsExitCodeAndFiles) {
     WriteFile(dir + "/in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
     WriteFile(dir + "/-in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
     WriteFile(dir + "/bad.cc", Fixture("batch/bad_category.cc"));
+    WriteFile(dir + "/clean.cc", ToastRecipe());
     WriteFile(dir + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
     WriteFile(dir + "/-x.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
 
@@ -243,6 +275,54 @@ TEST(FrontDoor, EachArgumentListGivesItsStreamsExitCodeAndFiles) {
   }
 }
 
+// -q leaves out the titles and "End of File!", and only them: every line
+// that tells of changed or lost data stays where it was, on standard output,
+// and the import file is the same.
+TEST(FrontDoor, QuietLeavesOutTheTitlesAndEndOfFileOnly) {
+  std::string long_recipe = ToastRecipe();
+  std::string directions;
+  for (int i = 0; i < 103; ++i) directions += "    Stir " + std::to_string(i) + ".\r\n";
+  long_recipe.insert(long_recipe.find("    Toast the bread."), directions);
+  struct Input {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> titles;
+    const char* kept;  // a line -q must keep
+  } inputs[] = {
+      {"sample",
+       ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"),
+       {"Apple Crumble ", "Garlic Bean Soup ", "Herb Omelette ", "Lemon Shortbread "},
+       " Invalid unit (bx) changed to \"ea\"."},
+      {"cut short",
+       Fixture("batch/unexpected_end.cc"),
+       {"Tea ", "Half Recipe "},
+       "Unexpected end of file, last recipe may be incomplete!"},
+      {"too long", long_recipe, {"Toast "}, " Recipe too long, 5 lines dropped!"},
+      {"bad category line",
+       Fixture("batch/bad_category.cc"),
+       {"Toast ", "Broken "},
+       "Error at category line, processing terminated!"},
+  };
+  for (const Input& input : inputs) {
+    WorkFolder folder("front_door");
+    WriteFile(folder.Path() + "/in.cc", input.bytes);
+    ChildOutcome loud = ChildProcess(SKIMO_BIN, {"in.cc", "loud.lw"}, folder.Path()).Run();
+    ChildOutcome quiet = ChildProcess(SKIMO_BIN, {"-q", "in.cc", "quiet.lw"}, folder.Path()).Run();
+    std::string expected;
+    std::size_t from = 0;
+    for (std::size_t end; (end = loud.out.find('\n', from)) != std::string::npos; from = end + 1) {
+      std::string line = loud.out.substr(from, end - from);
+      bool title = std::find(input.titles.begin(), input.titles.end(), line) != input.titles.end();
+      if (!title && line != "End of File!") expected += line + "\n";
+    }
+    EXPECT_EQ(quiet.out, expected) << input.name;
+    EXPECT_NE(quiet.out.find(std::string(input.kept) + "\n"), std::string::npos) << input.name;
+    EXPECT_EQ(quiet.exit_code, loud.exit_code) << input.name;
+    EXPECT_EQ(ReadFile(folder.Path() + "/quiet.lw"), ReadFile(folder.Path() + "/loud.lw"))
+        << input.name;
+  }
+}
+
 TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
   WorkFolder folder("front_door");
   WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));
@@ -251,7 +331,7 @@ TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
                    folder.Path())
           .Run();
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.out, "Toast \nBroken \nError at category line, processing terminated!\n");
+  EXPECT_EQ(outcome.out, "Error at category line, processing terminated!\n");
   EXPECT_EQ(outcome.err, "");
 }
 
@@ -264,6 +344,87 @@ TEST(FrontDoor, NoEchoWhenStandardOutputIsTheTerminal) {
   const std::string& shown = session.Output();
   EXPECT_NE(shown.find("Error at category line"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("skimo: Error at category line"), std::string::npos) << shown;
+}
+
+// Every run-time error report is followed on standard error by one line
+// naming the file and the reason: on the terminal, where the report itself
+// stands just above it, and beside a log, where the line carries the report.
+TEST(FrontDoor, TheReasonLineFollowsEveryReportOnceOnATerminalAndBesideALog) {
+  WorkFolder folder("front_door");
+  WriteFile(folder.Path() + "/in.cc", ToastRecipe());
+  WriteFile(folder.Path() + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {SKIMO_BIN, {"-q", "in.cc", "/dev/full"}, "skimo: /dev/full: No space left on device"},
+      {SIEVO_BIN,
+       {"--overwrite", "in.mcb", "/dev/full"},
+       "sievo: /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    // Standard output and standard error are the one terminal.
+    PtySession session;
+    ASSERT_TRUE(session.Start(c.program, c.args, folder.Path()));
+    EXPECT_EQ(session.WaitForExit(), 101);
+    EXPECT_EQ(session.Output(), "Runtime error 101 at 0002:0002.\r\n" + c.reason + "\r\n");
+
+    // Into a log: the report there, the line with the report in front on the terminal.
+    PtySession logged;
+    std::string command = "exec '" + std::string(c.program) + "'";
+    for (const std::string& arg : c.args) command += " " + arg;
+    ASSERT_TRUE(logged.StartShell(command + " > log", folder.Path()));
+    EXPECT_EQ(logged.WaitForExit(), 101);
+    EXPECT_EQ(ReadFile(folder.Path() + "/log"), "Runtime error 101 at 0002:0002.\n");
+    const std::string program = c.reason.substr(0, c.reason.find(' '));
+    EXPECT_EQ(logged.Output(), program + " Runtime error 101 at 0002:0002: " +
+                                   c.reason.substr(program.size() + 1) + "\r\n");
+
+    // Standard error into the log too: each once.
+    ChildOutcome both =
+        ChildProcess("/bin/sh", {"-c", command + " > log 2>&1"}, folder.Path()).Run();
+    EXPECT_EQ(both.exit_code, 101);
+    EXPECT_EQ(ReadFile(folder.Path() + "/log"),
+              "Runtime error 101 at 0002:0002.\n" + c.reason + "\n");
+  }
+}
+
+// An import file that is the terminal standard output goes to is refused,
+// by any name, as a regular file, a pipe or a FIFO are (safety_catches_test).
+TEST(FrontDoor, AnImportFileThatIsTheTerminalOfStandardOutputIsRefused) {
+  WorkFolder folder("front_door");
+  WriteFile(folder.Path() + "/in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
+  WriteFile(folder.Path() + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {SKIMO_BIN,
+       {"-q", "in.cc", "/dev/stdout"},
+       "LW file name (/dev/stdout) invalid!\r\nskimo: /dev/stdout: is standard output\r\n"},
+      {SKIMO_BIN,
+       {"-q", "in.cc", "/proc/self/fd/1"},
+       "LW file name (/proc/self/fd/1) invalid!\r\n"
+       "skimo: /proc/self/fd/1: is standard output\r\n"},
+      {SIEVO_BIN, {"in.mcb", "/dev/stdout"}, "sievo: /dev/stdout: is standard output\r\n"},
+      {SKIMO_BIN,
+       {"-q", "in.cc", "/dev/tty"},
+       "LW file name (/dev/tty) invalid!\r\nskimo: /dev/tty: is standard output\r\n"},
+  };
+  for (const Case& c : cases) {
+    PtySession session;
+    ASSERT_TRUE(session.Start(c.program, c.args, folder.Path()));
+    EXPECT_EQ(session.WaitForExit(), 1) << c.shown;
+    EXPECT_EQ(session.Output(), c.shown);
+  }
+  // The terminal's own name is the same file.
+  PtySession named;
+  ASSERT_TRUE(
+      named.StartShell(std::string("exec '") + SKIMO_BIN + "' -q in.cc \"$(tty)\"", folder.Path()));
+  EXPECT_EQ(named.WaitForExit(), 1);
+  EXPECT_NE(named.Output().find(": is standard output\r\n"), std::string::npos) << named.Output();
 }
 
 // The reasons name what the user typed; on a terminal each control byte of

@@ -31,7 +31,8 @@ void AddOptions(const std::string& text, std::set<std::string>& options) {
   while (words >> word) {
     while (!word.empty() && (word.back() == ',' || word.back() == '|')) word.pop_back();
     if (word.size() >= 2 && word[0] == '-' &&
-        word.find_first_not_of("-abcdefghijklmnopqrstuvwxyz") == std::string::npos) {
+        word.find_first_not_of("-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+            std::string::npos) {
       options.insert(word);
     }
   }

@@ -84,7 +84,8 @@ check_modes "$work/root" "cmake --install"
 cmake --install "$build" --prefix "$work/stripped" --strip >/dev/null
 for program in skimo sievo; do
   [ -x "$work/root/bin/$program" ] || fail "$program not executable"
-  [ "$("$work/root/bin/$program" --version)" = "$program $version" ] || fail "installed $program does not run"
+  [ "$("$work/root/bin/$program" --version | head -n 1)" = "$program (ladle-converters) $version" ] ||
+    fail "installed $program does not run"
   # Stripping is asked for, never done behind the packager's back.
   ! stripped "$work/root/bin/$program" || fail "cmake --install stripped $program unasked"
   stripped "$work/stripped/bin/$program" || fail "cmake --install --strip left $program unstripped"
@@ -174,7 +175,7 @@ force=(--force-depends)
 dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg --root -i failed"; }
 for program in skimo sievo; do
-  [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] ||
+  [ "$("$root/usr/bin/$program" --version | head -n 1)" = "$program (ladle-converters) $version" ] ||
     fail "$program from the dpkg root does not run"
 done
 "$root/usr/bin/skimo" -q "$root/usr/$doc/samples/recipes.cc" "$work/sample.lw" >/dev/null ||

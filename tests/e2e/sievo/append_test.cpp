@@ -80,7 +80,7 @@ TEST_F(Append, TheOldFilesModeBitsDecideAsTheyBindAnUnprivilegedUser) {
   } cases[] = {
       {"read-only", 0444, old_file, 1, "", "sievo: IMPORT.TXT: Permission denied\n", old_file},
       {"write-only with lines", 0222, old_file, 5, "Runtime error 005 at 0002:0004.\n",
-       "sievo: Runtime error 005 at 0002:0004: Permission denied\n", old_file},
+       "sievo: Runtime error 005 at 0002:0004: IMPORT.TXT: Permission denied\n", old_file},
       {"write-only and empty", 0222, "", 0, "", "", added},
       {"readable and writable", 0666, old_file, 0, "", "", "old recipe\r\n" + kEndLine + added},
   };
@@ -113,7 +113,8 @@ TEST_F(Append, AnOldEndThatCannotBeCutEndsWithTheReportAndChangesNothing) {
   ChildOutcome outcome = ChildProcess(SIEVO_BIN, {"--append", kSample, name}, folder_.Path()).Run();
   EXPECT_EQ(outcome.exit_code, 5);
   EXPECT_EQ(outcome.out, "Runtime error 005 at 0002:0005.\n");
-  EXPECT_EQ(outcome.err, "sievo: Runtime error 005 at 0002:0005: Operation not permitted\n");
+  EXPECT_EQ(outcome.err,
+            "sievo: Runtime error 005 at 0002:0005: " + name + ": Operation not permitted\n");
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(name), old_file);
   ::close(fd);
 }

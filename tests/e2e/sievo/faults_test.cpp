@@ -66,9 +66,12 @@ TEST_F(SievoFaults, SevenByteColourFileEndsWithError100BeforeAnythingIsDrawn) {
   PtySession session;
   ASSERT_TRUE(session.Start(SIEVO_BIN, {}, folder_.Path()));
   EXPECT_EQ(session.WaitForExit(), 100);
-  EXPECT_EQ(session.Output(), "Runtime error 100 at 0004:0001.\r\n");
+  // The report, then the file and the reason in words on standard error.
+  EXPECT_EQ(session.Output(),
+            "Runtime error 100 at 0004:0001.\r\n"
+            "sievo: colors.lwf: the file is shorter than its record\r\n");
   EXPECT_EQ(session.Screen().TrimmedRow(1), "Runtime error 100 at 0004:0001.");
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.Screen().TrimmedRow(row), "") << row;
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(session.Screen().TrimmedRow(row), "") << row;
   EXPECT_FALSE(Has("IMPORT.TXT"));
 }
 

@@ -415,6 +415,8 @@ TEST_F(SievoInteractive, FailedWriteLeavesTheLastScreenAndReportsOnTheUsersOwnSc
   EXPECT_EQ(last.CursorRow(), 21);
   // ...and the report stands on the user's own screen, in the scrollback.
   EXPECT_EQ(screen.TrimmedRow(1), "Runtime error 101 at 0002:0002.") << screen.Dump();
+  // Then the file and the reason in words, on standard error.
+  EXPECT_EQ(screen.TrimmedRow(2), "sievo: /dev/full: No space left on device");
 }
 
 }  // namespace

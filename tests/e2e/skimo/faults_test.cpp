@@ -76,8 +76,10 @@ TEST(SkimoFaults, StandardOutputOnAFullDiskEndsWithErrorCode101) {
   child.options.stdout_path = "/dev/full";
   ChildOutcome outcome = child.Run();
   EXPECT_EQ(outcome.exit_code, 101);
-  EXPECT_EQ(outcome.err, Console("in.cc", "out.lw") +
-                             "skimo: Runtime error 101 at 0002:0002: No space left on device\n");
+  EXPECT_EQ(outcome.err,
+            Console("in.cc", "out.lw") +
+                "skimo: Runtime error 101 at 0002:0002: standard output: No space left on "
+                "device\n");
 }
 
 }  // namespace

@@ -34,4 +34,9 @@ inline const std::string kSkimoSampleTitles =
     "Lemon Shortbread \n"
     "End of File!\n";
 
+// What -q leaves of them: the warning and its line.
+inline const std::string kSkimoSampleQuiet =
+    " Invalid unit (bx) changed to \"ea\".\n"
+    "      2 ea Vegetable stock cubes\n";
+
 #endif  // LADLE_TESTS_E2E_SKIMO_SKIMO_TEXTS_HPP

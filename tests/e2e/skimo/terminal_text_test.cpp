@@ -40,13 +40,10 @@ class SkimoTerminal : public testing::Test {
   WorkFolder folder_{"skimo_terminal"};
 };
 
-// No byte of the run's output drives the terminal: the only sequence is the
-// banner's own clear at the start.
+// No byte of the run's output drives the terminal, and skimo sends no
+// sequence of its own either: no clear, no cursor move.
 void ExpectNoRecipeByteDrivesTheTerminal(const std::string& output) {
-  const std::string clear = "\x1B[H\x1B[2J";
-  ASSERT_EQ(output.rfind(clear, 0), 0u) << "the banner clears the screen first";
-  std::string rest = output.substr(clear.size());
-  for (unsigned char byte : rest) {
+  for (unsigned char byte : output) {
     EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << "control byte " << int(byte);
     EXPECT_NE(byte, 0x9B);
   }
@@ -64,6 +61,29 @@ TEST_F(SkimoTerminal, TitlesOnATerminalAreGlyphsInAUtf8Locale) {
   EXPECT_TRUE(screen.Contains("Cr\u00E8me Br\u00FBl\u00E9e"));
   EXPECT_TRUE(screen.Contains("End of File!"));
   EXPECT_TRUE(screen.UnknownSequences().empty());
+}
+
+// The banner goes where the cursor is: what the terminal showed before the
+// run (the last command's output) stays on the screen, above it.
+TEST_F(SkimoTerminal, TheBannerFollowsWhatTheTerminalShowedBefore) {
+  PtySession session;
+  ASSERT_TRUE(session.StartShell(
+      "printf 'files listed before\\n'; exec '" + kSkimo + "' in.cc out.lw", folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const AnsiGrid& screen = session.Screen();
+  EXPECT_EQ(screen.TrimmedRow(1), "files listed before") << screen.Dump();
+  EXPECT_EQ(screen.TrimmedRow(2), "");
+  EXPECT_EQ(screen.TrimmedRow(3), "CC to LW File Conversion Utility - v1.0");
+  EXPECT_EQ(session.Output().find('\x1B'), std::string::npos) << "a sequence of skimo's own";
+}
+
+// -q on a clean export: not a byte on the terminal.
+TEST_F(SkimoTerminal, QuietSaysNothingOnACleanRun) {
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSkimo, {"-q", "in.cc", "out.lw"}, folder_.Path()));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Output(), "");
+  EXPECT_NE(ReadFile(folder_.Path() + "/out.lw").find(kTitles[0]), std::string::npos);
 }
 
 TEST_F(SkimoTerminal, TitlesOnATerminalArePrintableAsciiUnderLangC) {
@@ -121,6 +141,14 @@ TEST_F(SkimoTerminal, FileNamesInMessagesOnATerminalAreTheUsersText) {
        "2J.cc",
        "a?2J.cc"},                            // C1 control (CSI)
       {"C", "cr\xC3\xA8me.cc", "cr??me.cc"},  // ASCII only
+      // The controls of the text direction would reorder the rest of the line.
+      {"C.UTF-8", "a\u202Egp.cc", "a?gp.cc"},  // right-to-left override
+      {"C.UTF-8", "a\u202Ab\u202Cc.cc", "a?b?c.cc"},
+      {"C.UTF-8", "a\u200Eb\u200Fc.cc", "a?b?c.cc"},
+      {"C.UTF-8", "a\u2066b\u2067c\u2068d\u2069.cc", "a?b?c?d?.cc"},
+      {"C.UTF-8", "a\u061Cb.cc", "a?b.cc"},
+      {"C.UTF-8", "\u05E9\u05DC\u05D5\u05DD.cc",
+       "\u05E9\u05DC\u05D5\u05DD.cc"},  // Hebrew letters stay
   };
   for (const Case& c : cases) {
     WriteFile(folder_.Path() + "/" + c.name, ReadFile(folder_.Path() + "/in.cc"));
