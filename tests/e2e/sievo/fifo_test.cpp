@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
@@ -16,13 +17,13 @@
 
 namespace {
 
-const std::string kSievo = SIEVO_BIN;
-const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
-const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
+using SievoScreen::kExpected;
+using SievoScreen::kExportPrompt;
+using SievoScreen::kImportPrompt;
+using SievoScreen::kPressAnyKey;
+using SievoScreen::kSample;
+using SievoScreen::kSievo;
 
-constexpr const char* kPressAnyKey = "...press any key to continue...";
-constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
-constexpr const char* kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
 constexpr const char* kWaitingForExport = "    Waiting for WORKFILE.TXT ...";
 constexpr const char* kWaitingForImport = "    Waiting for IMPORT.TXT ...";
 

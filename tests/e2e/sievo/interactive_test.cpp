@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
@@ -17,16 +18,16 @@
 
 namespace {
 
-const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
-const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
+using SievoScreen::kExpected;
+using SievoScreen::kExportPrompt;
+using SievoScreen::kImportPrompt;
+using SievoScreen::kPressAnyKey;
+using SievoScreen::kSample;
 
 constexpr const char* kEnter = "\r";
 constexpr const char* kEsc = "\x1B";
 constexpr const char* kUp = "\x1B[A";
 
-constexpr const char* kPressAnyKey = "...press any key to continue...";
-constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
-constexpr const char* kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
 constexpr const char* kHint = "      (Press RETURN when done, or ESC to Quit)";
 
 const std::string kBanner[] = {

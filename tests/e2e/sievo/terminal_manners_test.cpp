@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/line_diff.hpp"
 #include "tests/support/pty_session.hpp"
@@ -20,13 +21,13 @@
 
 namespace {
 
-const std::string kSievo = SIEVO_BIN;
-const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
-const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
+using SievoScreen::kExpected;
+using SievoScreen::kExportPrompt;
+using SievoScreen::kPressAnyKey;
+using SievoScreen::kSample;
+using SievoScreen::kSievo;
+using SievoScreen::kTitle;
 
-constexpr const char* kPressAnyKey = "...press any key to continue...";
-constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
-constexpr const char* kTitle = "SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility";
 constexpr const char* kModesMarker = "==TERMINAL MODES==";
 constexpr const char* kStoppedEnd = "==MODES WHILE STOPPED SHOWN==";
 

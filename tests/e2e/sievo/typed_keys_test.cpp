@@ -8,20 +8,20 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/terminal_modes.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace {
 
-const std::string kSievo = SIEVO_BIN;
-const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
-const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
-
-constexpr const char* kPressAnyKey = "...press any key to continue...";
-constexpr const char* kExportPrompt = "Name of Micro Cookbook(tm) Export File to Convert: ";
-constexpr const char* kImportPrompt = "Name of Ladlewright(tm) Import File to be Created: ";
-constexpr const char* kTitle = "SIEVO - Micro Cookbook(tm) to Ladlewright(tm) Conversion Utility";
+using SievoScreen::kExpected;
+using SievoScreen::kExportPrompt;
+using SievoScreen::kImportPrompt;
+using SievoScreen::kPressAnyKey;
+using SievoScreen::kSample;
+using SievoScreen::kSievo;
+using SievoScreen::kTitle;
 constexpr const char* kDel = "\x1B[3~";
 
 class SievoKeys : public InWorkFolder<testing::Test> {
