@@ -11,6 +11,7 @@
 #include "interactive/colours.hpp"
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
+#include "shared/cli/standard_streams.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/file_calls.hpp"
@@ -25,6 +26,7 @@ constexpr std::string_view kImportPrompt = "Name of Ladlewright(tm) Import File 
 constexpr std::string_view kHint = "      (Press RETURN when done, or ESC to Quit)";
 constexpr std::string_view kNotFound = " not found -- Try again!";
 constexpr std::string_view kIsExportFile = " is the export file -- Try again!";
+constexpr std::string_view kIsTheScreen = " is the screen -- Try again!";
 constexpr std::string_view kAlreadyExists = " already exists -- ";
 constexpr std::string_view kFile = "File ";
 
@@ -197,6 +199,14 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
       // Writing it would empty the export, or read back its own lines.
       Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kIsExportFile);
+      Console::Pause(kMessageMs);
+      exit_key = kNameNotTaken;
+    } else if (exit_key == KeyCode::kEnter &&
+               StandardStreams::IsStandardOutput(PathOf(name).bytes)) {
+      // The terminal the screens are drawn on ("/dev/tty", "/dev/stdout"):
+      // the import file's bytes would reach it raw.
+      Console::Tone(kToneHertz, kToneMs);
+      ShowMessage(name, kIsTheScreen);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;
     } else if (exit_key == KeyCode::kEnter && Exists(name)) {

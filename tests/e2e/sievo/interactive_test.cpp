@@ -307,6 +307,36 @@ TEST_F(SievoInteractive, ImportNameThatIsTheExportFileIsRefused) {
   EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
 }
 
+// The terminal the screens are drawn on, by any of its names, would take the
+// import file's bytes raw: the name is refused as the export file's is.
+TEST_F(SievoInteractive, ImportNameThatIsTheScreenIsRefused) {
+  const struct {
+    const char* typed;  // over the default IMPORT.TXT, Del for what is left of it
+    const char* name;
+  } cases[] = {
+      {"/dev/stdout\r", "/dev/stdout"},
+      {"/proc/self/fd/1\r", "/proc/self/fd/1"},
+      {"/dev/tty\x1B[3~\x1B[3~\r", "/dev/tty"},
+  };
+  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  for (const auto& c : cases) {
+    PtySession session;
+    StartToExportPrompt(session);
+    const AnsiGrid& screen = session.Screen();
+    session.Send(kEnter);
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << screen.Dump();
+    session.Send(c.typed);
+    ASSERT_TRUE(session.WaitForText("is the screen")) << c.name << screen.Dump();
+    std::string message = std::string("File ") + c.name + " is the screen -- Try again!";
+    EXPECT_EQ(screen.TrimmedRow(20), std::string((80 - message.size()) / 2 - 1, ' ') + message);
+    session.Send(kEsc);  // the output field again
+    EXPECT_EQ(session.WaitForExit(), 1) << c.name;
+    ExpectTerminalModesRestored(session);
+    EXPECT_EQ(session.Output().find("Recipe Converted"), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(Listing(), "WORKFILE.TXT\n");
+}
+
 // The existence checks only look: a file that can be written but not read
 // gets the question before anything empties it, and no FIFO holds a prompt
 // or the start (the conversion's own open would wait, as any program's does).
