@@ -6,7 +6,6 @@
 #include "batch/skimo.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/loss_report.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -25,7 +24,7 @@ int RunSkimoCheck(const SkimoOptions& options) {
     char text[64];
     std::snprintf(text, sizeof text, "--check takes one CC file, not %d names", options.name_count);
     ErrorReasons::WriteLine(text);
-    StreamConsole::WriteText("Try 'skimo --help'.", true);
+    ErrorReasons::WriteHelpHint();
     return LossReport::kExportUnreadable;
   }
   if (!LossReport::Open(options.input_name, g_input, g_nowhere, g_nowhere_too)) {

@@ -6,7 +6,6 @@
 #include "interactive/mcb_records.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/loss_report.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -23,7 +22,7 @@ void CountRecipe(std::string_view, void* context) {
 
 void Refuse(std::string_view text) {
   ErrorReasons::WriteLine(text);
-  StreamConsole::WriteText("Try 'sievo --help'.", true);
+  ErrorReasons::WriteHelpHint();
 }
 
 }  // namespace
