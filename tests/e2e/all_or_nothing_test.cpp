@@ -341,10 +341,6 @@ TEST_P(AllOrNothing, SigintIgnoredAtTheStartStaysIgnored) {
   EXPECT_PRED_FORMAT2(SameDisk, Look(dir, p), whole);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_P(AllOrNothing, AReplacedFileKeepsItsOwnerAndGroupWhereTheRunMaySetThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const ConverterProfile& p = GetParam();
@@ -394,10 +390,6 @@ TEST_P(AllOrNothing, AFolderThatTakesNoTemporaryHasItsFileWrittenInPlace) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_P(AllOrNothing, ADeviceOrAFifoIsWrittenDirectly) {
   // Nothing there to keep: no temporary beside /dev/null or a FIFO, and the
   // FIFO's reader gets the import file as the run writes it.
@@ -430,10 +422,6 @@ TEST_P(AllOrNothing, ADeviceOrAFifoIsWrittenDirectly) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is still a FIFO";
   EXPECT_EQ(NamesWithoutCores(dir), whole.names);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_P(AllOrNothing, AFileReachedThroughProcIsWrittenThroughTheLink) {
   // /proc/PID/fd/N leads to an open file, here one whose name is gone: the

@@ -67,18 +67,25 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The clean recipe with line `number` replaced by `line`.
-std::string CcWith(int number, const std::string& line) {
-  std::vector<std::string> lines = CcRecipe();
+// `lines` with line `number` replaced by `line`.
+std::string With(std::vector<std::string> lines, int number, const std::string& line) {
   lines[number - 1] = line;
   return Joined(lines);
 }
 
-// The clean recipe with `extra` lines put in before line `number`.
-std::string CcInserting(int number, const std::vector<std::string>& extra) {
-  std::vector<std::string> lines = CcRecipe();
+// `lines` with `extra` lines put in before line `number`.
+std::string Inserting(std::vector<std::string> lines, int number,
+                      const std::vector<std::string>& extra) {
   lines.insert(lines.begin() + (number - 1), extra.begin(), extra.end());
   return Joined(lines);
+}
+
+// The clean recipe with line `number` replaced, or with lines put in before it.
+std::string CcWith(int number, const std::string& line) {
+  return With(CcRecipe(), number, line);
+}
+std::string CcInserting(int number, const std::vector<std::string>& extra) {
+  return Inserting(CcRecipe(), number, extra);
 }
 
 // ---------------------------------------------------------------- Micro Cookbook exports
@@ -92,15 +99,10 @@ std::vector<std::string> McbRecipe() {
 }
 
 std::string McbWith(int number, const std::string& line) {
-  std::vector<std::string> lines = McbRecipe();
-  lines[number - 1] = line;
-  return Joined(lines);
+  return With(McbRecipe(), number, line);
 }
-
 std::string McbInserting(int number, const std::vector<std::string>& extra) {
-  std::vector<std::string> lines = McbRecipe();
-  lines.insert(lines.begin() + (number - 1), extra.begin(), extra.end());
-  return Joined(lines);
+  return Inserting(McbRecipe(), number, extra);
 }
 
 // ---------------------------------------------------------------- the table
