@@ -8,9 +8,11 @@ namespace {
 
 constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSkimoDialect;
 
-void WriteIngredient(const IngredientRow& row, TextWriter& out, TextWriter& messages) {
+void WriteIngredient(const RecipeBuffer& recipe, const IngredientRow& row, TextWriter& out,
+                     TextWriter& messages, bool& title_owed) {
   NormalisedIngredient line = NormaliseIngredient(row);
   if (line.unit_invalid) {
+    WriteOwedTitle(recipe, messages, title_owed);
     messages.Write(" Invalid unit (");
     messages.Write(line.invalid_unit.View());
     messages.WriteLine(") changed to \"ea\".");
@@ -21,7 +23,14 @@ void WriteIngredient(const IngredientRow& row, TextWriter& out, TextWriter& mess
 
 }  // namespace
 
-void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages) {
+void WriteOwedTitle(const RecipeBuffer& recipe, TextWriter& messages, bool& title_owed) {
+  if (!title_owed) return;
+  messages.WriteLine(recipe.title.View());
+  title_owed = false;
+}
+
+void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages,
+                 bool& title_owed) {
   ImportFormat::WriteBlockStart(import_file, kDialect, recipe.title.View());
 
   // Each slot tidied, without its trailing blanks.
@@ -37,7 +46,7 @@ void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter
   ImportFormat::WriteCategoriesAndServings(import_file, kDialect, views, kCategorySlots, servings);
 
   for (int i = 0; i < recipe.ingredient_count; ++i) {
-    WriteIngredient(recipe.ingredients[i], import_file, messages);
+    WriteIngredient(recipe, recipe.ingredients[i], import_file, messages, title_owed);
   }
   ImportFormat::WriteBlankLine(import_file);
 

@@ -193,14 +193,20 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
   for (;;) {
     ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages, watch);
     if (outcome == ReadOutcome::InputEnded) break;
+    // A quiet run writes the title only above the recipe's first warning.
+    bool title_owed = quiet;
     if (outcome == ReadOutcome::BadCategoryLine) {
+      WriteOwedTitle(recipe, messages, title_owed);
       messages.WriteLine(kCategoryLineError);
       exit_code = 1;
       break;
     }
-    if (watch == nullptr || watch->writes_recipes) WriteRecipe(recipe, import_file, messages);
+    if (watch == nullptr || watch->writes_recipes) {
+      WriteRecipe(recipe, import_file, messages, title_owed);
+    }
     if (recipes != nullptr) ++*recipes;
     if (recipe.dropped_lines > 0) {
+      WriteOwedTitle(recipe, messages, title_owed);
       char text[64];
       std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!", recipe.dropped_lines);
       messages.WriteLine(text);
@@ -209,6 +215,7 @@ int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& mess
     ClearIngredients(recipe);
     ClearDirections(recipe);
     if (ended_early) {
+      WriteOwedTitle(recipe, messages, title_owed);
       messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
       break;
     }

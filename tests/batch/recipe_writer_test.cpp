@@ -30,7 +30,8 @@ class RecipeWriter : public ::testing::Test {
     import_file.OpenDescriptor(import_bytes.Descriptor(), LineEnd::kCrLf);
     TextWriter messages;
     messages.OpenDescriptor(message_bytes.Descriptor(), LineEnd::kLf);
-    WriteRecipe(recipe, import_file, messages);
+    bool title_owed = false;
+    WriteRecipe(recipe, import_file, messages, title_owed);
     import_file.Close();
     messages.Close();
     messages_ = message_bytes.Bytes();

@@ -162,8 +162,9 @@ std::vector<Case> Cases() {
        Exact(kSkimoSampleQuiet), Exact(""), 0, "", "new.lw", lw},
       {"skimo --quiet may follow the names", SKIMO_BIN, {"in.cc", "new.lw", "--quiet"},
        Exact(kSkimoSampleQuiet), Exact(""), 0, "", "new.lw", lw},
-      {"skimo -q keeps the category-line error", SKIMO_BIN, {"-q", "bad.cc", "new.lw"},
-       Exact("Error at category line, processing terminated!\n"),
+      {"skimo -q keeps the category-line error, under its recipe", SKIMO_BIN,
+       {"-q", "bad.cc", "new.lw"},
+       Exact("Broken \nError at category line, processing terminated!\n"),
        Exact("skimo: Error at category line, processing terminated!\n"), 1,
        "", "new.lw", kToastOnly},
 
@@ -275,10 +276,11 @@ TEST(FrontDoor, EachArgumentListGivesItsStreamsExitCodeAndFiles) {
   }
 }
 
-// -q leaves out the titles and "End of File!", and only them: every line
-// that tells of changed or lost data stays where it was, on standard output,
-// and the import file is the same.
-TEST(FrontDoor, QuietLeavesOutTheTitlesAndEndOfFileOnly) {
+// -q leaves out "End of File!" and the titles of the recipes nothing is
+// told of, and only them: every line that tells of changed or lost data
+// stays where it was, on standard output, under its recipe's title, and the
+// import file is the same.
+TEST(FrontDoor, QuietLeavesOutEndOfFileAndTheTitlesOfRecipesWithoutAWarning) {
   std::string long_recipe = ToastRecipe();
   std::string directions;
   for (int i = 0; i < 103; ++i) directions += "    Stir " + std::to_string(i) + ".\r\n";
@@ -309,11 +311,17 @@ TEST(FrontDoor, QuietLeavesOutTheTitlesAndEndOfFileOnly) {
     ChildOutcome loud = ChildProcess(SKIMO_BIN, {"in.cc", "loud.lw"}, folder.Path()).Run();
     ChildOutcome quiet = ChildProcess(SKIMO_BIN, {"-q", "in.cc", "quiet.lw"}, folder.Path()).Run();
     std::string expected;
+    std::string title_owed;
     std::size_t from = 0;
     for (std::size_t end; (end = loud.out.find('\n', from)) != std::string::npos; from = end + 1) {
       std::string line = loud.out.substr(from, end - from);
       bool title = std::find(input.titles.begin(), input.titles.end(), line) != input.titles.end();
-      if (!title && line != "End of File!") expected += line + "\n";
+      if (title) {
+        title_owed = line + "\n";
+      } else if (line != "End of File!") {
+        expected += title_owed + line + "\n";
+        title_owed.clear();
+      }
     }
     EXPECT_EQ(quiet.out, expected) << input.name;
     EXPECT_NE(quiet.out.find(std::string(input.kept) + "\n"), std::string::npos) << input.name;
@@ -331,7 +339,7 @@ TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
                    folder.Path())
           .Run();
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.out, "Error at category line, processing terminated!\n");
+  EXPECT_EQ(outcome.out, "Broken \nError at category line, processing terminated!\n");
   EXPECT_EQ(outcome.err, "");
 }
 

@@ -34,8 +34,9 @@ inline const std::string kSkimoSampleTitles =
     "Lemon Shortbread \n"
     "End of File!\n";
 
-// What -q leaves of them: the warning and its line.
+// What -q leaves of them: the warning and its line, under its recipe's title.
 inline const std::string kSkimoSampleQuiet =
+    "Garlic Bean Soup \n"
     " Invalid unit (bx) changed to \"ea\".\n"
     "      2 ea Vegetable stock cubes\n";
 
