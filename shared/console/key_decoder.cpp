@@ -330,7 +330,7 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte) {
 int KeyWaitLimit(const KeyDecoder& decoder) {
   switch (decoder.state) {
     case KeyDecoder::kGround:
-      return -1;
+      return decoder.after_cr ? kReturnLfMs : -1;
     case KeyDecoder::kEscape:
       return decoder.input.escape_ms;
     case KeyDecoder::kLateRest:

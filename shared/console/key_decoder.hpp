@@ -4,8 +4,9 @@
 //
 // Plain bytes: 32 to 126 and the control codes give their own code, except
 //   127 and 8 (both Backspace) give 8; 13 and 10 (Enter) give 13, and an LF
-//   right after a CR is part of the same Return (a terminal in new-line mode
-//   sends CR LF); 0 is dropped (it would read as "extended key").
+//   right after a CR, before kReturnLfMs of silence, is part of the same
+//   Return (a terminal in new-line mode sends CR LF together); a later LF
+//   is an Enter of its own.  0 is dropped (it would read as "extended key").
 // Characters beyond ASCII: from a UTF-8 terminal (KeyInput::utf8) each
 //   character that the PC character set (code page 437) has gives its PC
 //   code, 128 to 255 ("e" acute is 130); one it lacks, or a malformed
@@ -54,6 +55,8 @@ namespace Console {
 constexpr int kLoneEscapeMs = 100;
 constexpr int kUnfinishedSequenceMs = 500;
 constexpr int kLateRestMs = 1000;
+// How long after a CR an LF still belongs to the same Return.
+constexpr int kReturnLfMs = 10;
 // The longest escape wait ESCDELAY may set.
 constexpr int kMaxEscapeMs = 10000;
 
@@ -94,7 +97,7 @@ struct KeyDecoder {
   int parameter_count;  // how many parameters were started
   bool unknown_form;    // a private marker, intermediate or third parameter
   int mouse_bytes;      // the bytes of a mouse report still to come
-  bool after_cr;        // the last byte was a CR: an LF now is part of it
+  bool after_cr;        // the last byte was a CR: an LF now (kReturnLfMs) is part of it
   int utf8_left;        // continuation bytes of the character still to come
   int utf8_length;      // the character's length in bytes
   unsigned int utf8_value;
@@ -108,7 +111,8 @@ void ResetKeyDecoder(KeyDecoder& decoder, const KeyInput& input = KeyInput());
 DecodedKeys FeedKeyByte(KeyDecoder& decoder, unsigned char byte);
 
 // How long (milliseconds of silence after the last byte) the decoder still
-// waits for the rest of what it holds, or -1 when it holds nothing.
+// waits for the rest of what it holds (after a CR: for its LF), or -1 when
+// it holds nothing.
 int KeyWaitLimit(const KeyDecoder& decoder);
 
 // Tells the decoder that `silence_ms` have passed since the last byte: once

@@ -138,6 +138,37 @@ TEST(KeyDecoder, LoneEscapeWaitsForAHundredMillisecondsOfSilence) {
   EXPECT_EQ(Console::KeyWaitLimit(decoder), -1);
 }
 
+TEST(KeyDecoder, AnLfIsPartOfTheReturnOnlyWhenItComesWithItsCr) {
+  struct Case {
+    const char* what;
+    int silence_ms;  // between the CR and the LF; -1: none told
+    int enters;      // key codes the LF gives
+  };
+  const Case cases[] = {
+      {"in the same read", -1, 0},
+      {"just inside the wait", Console::kReturnLfMs - 1, 0},
+      {"once the wait is over", Console::kReturnLfMs, 1},
+      {"five seconds later", 5000, 1},
+  };
+  for (const Case& c : cases) {
+    Console::KeyDecoder decoder;
+    Console::ResetKeyDecoder(decoder);
+    Console::DecodedKeys cr = Console::FeedKeyByte(decoder, 13);
+    ASSERT_EQ(cr.count, 1) << c.what;
+    EXPECT_EQ(cr.codes[0], 13) << c.what;
+    EXPECT_EQ(Console::KeyWaitLimit(decoder), Console::kReturnLfMs) << c.what;
+    if (c.silence_ms >= 0) {
+      EXPECT_EQ(Console::KeySilence(decoder, c.silence_ms).count, 0) << c.what;
+    }
+    Console::DecodedKeys lf = Console::FeedKeyByte(decoder, 10);
+    ASSERT_EQ(lf.count, c.enters) << c.what;
+    if (c.enters == 1) {
+      EXPECT_EQ(lf.codes[0], 13) << c.what;
+    }
+    EXPECT_EQ(Console::KeyWaitLimit(decoder), -1) << c.what;
+  }
+}
+
 TEST(KeyDecoder, EscapeWaitIsSetAndEveryLongerWaitFollowsIt) {
   Console::KeyDecoder decoder;
   Console::ResetKeyDecoder(decoder, Console::KeyInput{300, false});
