@@ -396,8 +396,15 @@ int RunSievo() {
   Terminal::Start("SIEVO");
   Terminal::SetQuitFromNotice(QuitFromSmallWindow);
   SetRunErrorCleanup(BeforeRunErrorReport);
-  int exit_code = RunSievoOnConsole();
-  Terminal::Stop();
-  if (exit_code == 0) WriteOutcomeLines();
-  return exit_code;
+  const int exit_code = RunSievoOnConsole();
+  if (exit_code != 0) {
+    Terminal::Stop();
+    return exit_code;
+  }
+  // The outcome lines follow on the user's own screen: the picture is
+  // cleared first, so that a terminal without an alternate screen shows
+  // them once, on a clear screen.
+  Terminal::StopClearing();
+  WriteOutcomeLines();
+  return 0;
 }

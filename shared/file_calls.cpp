@@ -124,3 +124,19 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   }
   return 0;
 }
+
+int WriteAllWaiting(int fd, const char* data, std::size_t size, bool (*wait)(void* context),
+                    void* context) {
+  while (size > 0) {
+    long n = WriteSome(fd, data, size);
+    if (n == -EAGAIN) {
+      if (!wait(context)) return EAGAIN;
+      continue;
+    }
+    if (n < 0) return static_cast<int>(-n);
+    if (n == 0) return ENOSPC;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}

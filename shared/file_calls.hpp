@@ -1,7 +1,8 @@
 // The file calls both converters make, each again after an interruption by
 // a signal (EINTR), so that a signal handled meanwhile never fails a run.
 // One way each: open, read, write all, and the one write that is safe in a
-// signal handler (the terminal end's and the run-time error report's).
+// signal handler (the terminal end's and the run-time error report's), with
+// its write-all loop for a file that may take nothing for a while.
 #ifndef LADLE_SHARED_FILE_CALLS_HPP
 #define LADLE_SHARED_FILE_CALLS_HPP
 
@@ -52,5 +53,14 @@ int WriteAll(int fd, const char* data, std::size_t size);
 // when a non-blocking file takes nothing now).  Calls nothing else and keeps
 // errno, so it is safe in a signal handler.
 long WriteSome(int fd, const char* data, std::size_t size);
+
+// Writes all of `data` to `fd`, which may be non-blocking: while it takes
+// nothing now, `wait(context)` is called, and the write is given up when
+// that gives false.  Returns 0 when all went out, else errno (EAGAIN: given
+// up; ENOSPC when the file takes nothing more).  Calls nothing but write(2)
+// and `wait`, and keeps errno, so it is safe in a signal handler when `wait`
+// is: the terminal end's frames and its restore go out through it.
+int WriteAllWaiting(int fd, const char* data, std::size_t size, bool (*wait)(void* context),
+                    void* context);
 
 #endif  // LADLE_SHARED_FILE_CALLS_HPP

@@ -7,7 +7,9 @@
 // Why one file longer than the others: the terminal end is one piece of
 // state (State, below) that the program's flow and the signal handlers
 // share, and what happens to it at a signal can only be read whole.  The
-// file reads in bannered sections, each needing only the ones above it:
+// file reads in bannered sections, each needing only the ones above it,
+// but for the way out, which a signal handler (OnEndSignal) and a refresh
+// (Show) reach forward, each by a declaration above it:
 //
 //   State            everything the terminal end keeps, one field a line
 //   The one wait     pselect with the signal mask: keys, room to write, a
@@ -15,8 +17,8 @@
 //   Output           the terminal's own description that never blocks
 //   Raw mode         entered, left, and restored in a hurry from a handler
 //   Signals          which are handled, and their handlers
-//   A stop           from SIGTSTP to the redraw
 //   Keys             bytes read from standard input into the key queue
+//   A stop           from SIGTSTP to the redraw
 //   Frames           one refresh, one write
 //   The way out      every ending in EndProgram
 //   Waits            for a key, a pause, a file
@@ -25,9 +27,10 @@
 // A stop from outside (SIGTSTP) from the signal to the redraw, all here:
 // Start blocks SIGTSTP (InstallSignals), so the stop waits pending.  Every
 // wait (WaitStep) and every refresh (Show) looks for it (TakeStop): the
-// modes and the user's screen go back (RestoreNow, kForAStop), SIGTSTP is
-// let through with its
-// default action and stops the process.  Continued, TakeStop blocks it
+// bytes typed and not read yet are read into the key queue (KeepTypedBytes,
+// so that none is left for the shell), the modes and the user's screen go
+// back (RestoreNow, kForAStop), SIGTSTP is let through with its default
+// action and stops the process.  Continued, TakeStop blocks it
 // again, enters raw mode again and sets `redraw`; a SIGCONT that comes
 // while the program does not wait (OnContinueSignal) does the same.  The
 // next refresh (ShowFitted) sees `redraw`, forgets the picture and draws
@@ -82,6 +85,9 @@ constexpr int kHurriedWriteMs = 200;
 // screen shows enters it first.
 constexpr std::string_view kEnterAlternate = "\x1B[?1049h";
 constexpr std::string_view kLeaveAlternate = "\x1B[?1049l";
+// The program's picture cleared before the alternate screen is left
+// (StopClearing): colours reset, the whole terminal blank, the cursor home.
+constexpr std::string_view kClearPicture = "\x1B[0m\x1B[2J\x1B[H";
 // The keys the terminal end answers itself, at every screen: Ctrl-L draws
 // the whole screen again, Ctrl-Z stops the program (as SIGTSTP does).
 constexpr int kRedrawKey = 12;
@@ -152,19 +158,28 @@ long long Now() {
 
 // Waits until `fd` can be read (or, `for_writing`, written), `timeout_ms`
 // passed (-1: no limit) or a signal came; no descriptor with kNoFile.  With
+// `and_keys`, standard input that can be read ends the wait too.  With
 // `mask`, the signals are let through by it for the wait alone, so a signal
 // noted before cannot slip in between the look at the flags and the wait
 // (pselect(2)); without, they stay as they are.  Gives what pselect gives.
 // Safe in a signal handler.
-int Select(int fd, bool for_writing, int timeout_ms, const sigset_t* mask) {
-  fd_set ready;
-  FD_ZERO(&ready);
-  if (fd != kNoFile) FD_SET(fd, &ready);
-  fd_set* readable = fd != kNoFile && !for_writing ? &ready : nullptr;
-  fd_set* writable = fd != kNoFile && for_writing ? &ready : nullptr;
+int Select(int fd, bool for_writing, int timeout_ms, const sigset_t* mask, bool and_keys = false) {
+  fd_set readable;
+  fd_set writable;
+  FD_ZERO(&readable);
+  FD_ZERO(&writable);
+  int highest = -1;
+  if (fd != kNoFile) {
+    FD_SET(fd, for_writing ? &writable : &readable);
+    highest = fd;
+  }
+  if (and_keys) {
+    FD_SET(kInputFd, &readable);
+    if (kInputFd > highest) highest = kInputFd;
+  }
   timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-  return ::pselect(fd != kNoFile ? fd + 1 : 0, readable, writable, nullptr,
-                   timeout_ms < 0 ? nullptr : &limit, mask);
+  return ::pselect(highest + 1, &readable, &writable, nullptr, timeout_ms < 0 ? nullptr : &limit,
+                   mask);
 }
 
 // ===========================================================================
@@ -201,31 +216,23 @@ void CloseOutput() {
   ::close(fd);
 }
 
-// What the terminal takes now: the bytes written, 0 when it takes none now,
-// -1 when it is gone.  Safe in a signal handler.
-long WriteToTerminal(const char* data, std::size_t size) {
-  long n = WriteSome(g_state.output_fd, data, size);
-  if (n >= 0) return n;
-  return n == -EAGAIN ? 0 : -1;  // (EWOULDBLOCK is EAGAIN)
+// While the terminal takes nothing: waits for room until the time in
+// `context` (a long long of Now()), false once it is up.  Safe in a signal
+// handler.
+bool WaitUntil(void* context) {
+  long long left = *static_cast<long long*>(context) - Now();
+  if (left <= 0) return false;
+  Select(g_state.output_fd, true, static_cast<int>(left), nullptr);
+  return true;
 }
 
 // Writes `data` whole, waiting for the terminal at most `limit_ms` in all;
-// what it has not taken by then is dropped.  Safe in a signal handler.
+// what it has not taken by then is dropped, as is everything once the
+// terminal went away.  Safe in a signal handler.
 void WriteWithin(const char* data, std::size_t size, int limit_ms) {
   int saved_errno = errno;
   long long until = Now() + limit_ms;
-  while (size > 0) {
-    long n = WriteToTerminal(data, size);
-    if (n < 0) break;  // the terminal went away
-    if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    long long left = until - Now();
-    if (left <= 0) break;
-    Select(g_state.output_fd, true, static_cast<int>(left), nullptr);
-  }
+  WriteAllWaiting(g_state.output_fd, data, size, WaitUntil, &until);
   errno = saved_errno;
 }
 
@@ -304,7 +311,8 @@ void LeaveRawMode(int limit_ms) {
 }
 
 // What a restore from a signal handler is for: the end of the program
-// (unread input discarded as in LeaveRawMode) or a stop (the input stays).
+// (unread input discarded as in LeaveRawMode) or a stop (the input was
+// read before, KeepTypedBytes).
 enum class Restore { kForTheEnd, kForAStop };
 
 // Safe in a signal handler: the restore write (given up when the terminal
@@ -451,75 +459,6 @@ void RemoveSignals() {
 }
 
 // ===========================================================================
-// A stop
-//
-// SIGTSTP from outside (kill -TSTP, a job-control shell) waits blocked until
-// the terminal end takes it: in every wait (WaitStep) within kStopCheckMs,
-// and at every refresh (Show).  No stop signal is ever made anew, so no
-// SIGCONT is ever lost: a SIGCONT that comes before the stop is taken drops
-// it, as the system drops a pending stop at a continue.  Ctrl-Z typed on
-// the terminal (raw mode sends no signal) sends the stop signal to the
-// program's process group, as the terminal's own suspend key would, and
-// takes it at once (Keys, SuspendKey).
-// ===========================================================================
-
-// True when a stop from outside waits, blocked.
-bool StopPending() {
-  sigset_t pending;
-  return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
-}
-
-// Acts on a stop that waits: the modes given back, then the very signal
-// that waits stops the program (unless a SIGCONT dropped it meanwhile).
-// Raw mode again afterwards, and a redraw of everything is due.
-void TakeStop() {
-  if (!StopPending()) return;
-  int saved_errno = errno;
-  RestoreNow(Restore::kForAStop);
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  struct sigaction kept {};
-  ::sigaction(SIGTSTP, &default_action, &kept);
-  SetMask(SIG_UNBLOCK, SIGTSTP);  // stops here, unless a SIGCONT dropped the stop meanwhile
-  SetMask(SIG_BLOCK, SIGTSTP);
-  ::sigaction(SIGTSTP, &kept, nullptr);
-  EnterRawModeAgain();
-  g_state.redraw = 1;
-  errno = saved_errno;
-}
-
-// The redraw after a continue counts as done; true when one was due.
-bool TakeRedraw() {
-  bool due = g_state.redraw != 0;
-  g_state.redraw = 0;
-  return due;
-}
-
-// The mask a wait lets the signals through with: `outside` but SIGTSTP,
-// which waits blocked until the wait takes it.
-sigset_t WaitMask(const sigset_t& outside) {
-  sigset_t mask = outside;
-  sigaddset(&mask, SIGTSTP);
-  return mask;
-}
-
-// One step of a wait in the program's flow, with the handled signals
-// blocked: a stop that waits is taken before and after, and the wait itself
-// lets the signals through with `wait_mask`, at most kStopCheckMs.  Gives
-// what pselect gives, with its errno in `error`.
-int WaitStep(int fd, bool for_writing, int timeout_ms, const sigset_t& wait_mask, int& error) {
-  if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
-  TakeStop();
-  g_state.waiting = 1;
-  int n = Select(fd, for_writing, timeout_ms, &wait_mask);
-  error = errno;
-  g_state.waiting = 0;
-  TakeStop();
-  return n;
-}
-
-// ===========================================================================
 // Keys
 //
 // Read when standard input is known to have bytes, decoded (key_decoder.hpp)
@@ -539,13 +478,6 @@ void ResetKeys() {
   g_state.input_ended = false;
 }
 
-void Queue(const Console::DecodedKeys& keys);
-
-void EndInput() {
-  Queue(Console::FinishKeyInput(g_state.decoder));
-  g_state.input_ended = true;
-}
-
 // Room in the queue for what one read may bring.
 bool HasRoom() {
   return Console::kKeyQueueSize - g_state.keys.count >= 2 * kReadChunk;
@@ -557,12 +489,12 @@ bool BytesWaiting() {
 }
 
 // Ctrl-Z typed on the terminal: the program's job stops as the terminal's
-// own suspend key would stop it (the stop signal to its process group,
-// taken at once).  From a pipe it stays a key.
+// own suspend key would stop it, by the stop signal to its process group,
+// which the very next wait or refresh takes (TakeStop) once the keys read
+// with it are queued.  From a pipe it stays a key.
 bool SuspendKey() {
   if (!g_state.modes_known) return false;
   ::kill(0, SIGTSTP);
-  TakeStop();
   return true;
 }
 
@@ -579,6 +511,11 @@ void Queue(const Console::DecodedKeys& keys) {
       Console::PushKey(g_state.keys, code);
     }
   }
+}
+
+void EndInput() {
+  Queue(Console::FinishKeyInput(g_state.decoder));
+  g_state.input_ended = true;
 }
 
 // Reads what standard input has (it is known to be ready) into the queue.
@@ -613,34 +550,114 @@ int FinishTimedOutKey() {
   }
 }
 
+// Before the terminal goes to the shell (a stop): the bytes the user typed
+// and the program has not read yet are read into the key queue, for the
+// program to take when it is continued; what finds no room is dropped.
+// Either way none is left for the shell to read.
+void KeepTypedBytes() {
+  if (!g_state.modes_known) return;
+  while (!g_state.input_ended && HasRoom() && BytesWaiting()) ReadReady();
+  ::tcflush(kInputFd, TCIFLUSH);
+}
+
+// ===========================================================================
+// A stop
+//
+// SIGTSTP from outside (kill -TSTP, a job-control shell) waits blocked until
+// the terminal end takes it: in every wait (WaitStep) within kStopCheckMs,
+// and at every refresh (Show).  No stop signal is ever made anew, so no
+// SIGCONT is ever lost: a SIGCONT that comes before the stop is taken drops
+// it, as the system drops a pending stop at a continue.  Ctrl-Z typed on
+// the terminal (raw mode sends no signal) sends the stop signal to the
+// program's process group, as the terminal's own suspend key would, and
+// takes it at once (Keys, SuspendKey).
+// ===========================================================================
+
+// True when a stop from outside waits, blocked.
+bool StopPending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+// Acts on a stop that waits: the modes given back, then the very signal
+// that waits stops the program (unless a SIGCONT dropped it meanwhile).
+// Raw mode again afterwards, and a redraw of everything is due.
+void TakeStop() {
+  if (!StopPending()) return;
+  int saved_errno = errno;
+  KeepTypedBytes();
+  RestoreNow(Restore::kForAStop);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGTSTP, &default_action, &kept);
+  SetMask(SIG_UNBLOCK, SIGTSTP);  // stops here, unless a SIGCONT dropped the stop meanwhile
+  SetMask(SIG_BLOCK, SIGTSTP);
+  ::sigaction(SIGTSTP, &kept, nullptr);
+  EnterRawModeAgain();
+  g_state.redraw = 1;
+  errno = saved_errno;
+}
+
+// The redraw after a continue counts as done; true when one was due.
+bool TakeRedraw() {
+  bool due = g_state.redraw != 0;
+  g_state.redraw = 0;
+  return due;
+}
+
+// The mask a wait lets the signals through with: `outside` but SIGTSTP,
+// which waits blocked until the wait takes it.
+sigset_t WaitMask(const sigset_t& outside) {
+  sigset_t mask = outside;
+  sigaddset(&mask, SIGTSTP);
+  return mask;
+}
+
+// One step of a wait in the program's flow, with the handled signals
+// blocked: a stop that waits is taken before and after, and the wait itself
+// lets the signals through with `wait_mask`, at most kStopCheckMs (with
+// `and_keys`, standard input that can be read ends it too).  Gives what
+// pselect gives, with its errno in `error`.
+int WaitStep(int fd, bool for_writing, int timeout_ms, const sigset_t& wait_mask, int& error,
+             bool and_keys = false) {
+  if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
+  TakeStop();
+  g_state.waiting = 1;
+  int n = Select(fd, for_writing, timeout_ms, &wait_mask, and_keys);
+  error = errno;
+  g_state.waiting = 0;
+  TakeStop();
+  return n;
+}
+
 // ===========================================================================
 // Frames
 // ===========================================================================
 
-// Writes a frame with the handled signals blocked; while the terminal takes
-// nothing it waits with `wait_mask` (the signals let through and only
-// noted).  False when the frame was cut short: an ending signal to act on, a
-// redraw due after a continue, the terminal gone, or the time of the way
-// out up.
-bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
-  while (size > 0) {
-    long n = WriteToTerminal(data, size);
-    if (n < 0) return false;
-    if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (g_state.pending_signal || g_state.redraw) return false;
-    int timeout_ms = -1;
-    if (g_state.way_out_until != 0) {
-      timeout_ms = WayOutLeft();
-      if (timeout_ms == 0) return false;
-    }
-    int error;
-    WaitStep(g_state.output_fd, true, timeout_ms, wait_mask, error);
+// While a frame finds no room: one step of a wait for it with the mask in
+// `context` (the signals let through and only noted); false when the frame
+// is to be cut short: an ending signal to act on, a redraw due after a
+// continue, or the time of the way out up.
+bool WaitForRoom(void* context) {
+  if (g_state.pending_signal || g_state.redraw) return false;
+  int timeout_ms = -1;
+  if (g_state.way_out_until != 0) {
+    timeout_ms = WayOutLeft();
+    if (timeout_ms == 0) return false;
   }
+  int error;
+  WaitStep(g_state.output_fd, true, timeout_ms, *static_cast<const sigset_t*>(context), error);
   return true;
+}
+
+// Writes a frame with the handled signals blocked; while the terminal takes
+// nothing it waits with `wait_mask` (WaitForRoom).  False when the frame was
+// cut short (see WaitForRoom) or the terminal is gone.
+bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
+  sigset_t mask = wait_mask;
+  return WriteAllWaiting(g_state.output_fd, data, size, WaitForRoom, &mask) == 0;
 }
 
 void TerminalSize(int& columns, int& rows) {
@@ -808,15 +825,16 @@ enum WaitResult { kReady, kTimedOut, kInterrupted };
 // The wait of the program's flow: until `fd` can be read (or, `for_writing`,
 // written; kNoFile: none), `timeout_ms` have passed (-1: no limit) or a
 // signal came, but at most kStopCheckMs: then it gives kTimedOut (the caller
-// waits again).  What the signals noted is acted on before it returns.
-WaitResult WaitFor(int timeout_ms, int fd, bool for_writing) {
+// waits again); with `and_keys`, also until standard input can be read.
+// What the signals noted is acted on before it returns.
+WaitResult WaitFor(int timeout_ms, int fd, bool for_writing, bool and_keys = false) {
   sigset_t block = Handled();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
   if (!g_state.resized && !g_state.redraw && !g_state.pending_signal) {
     int error = 0;
-    int n = WaitStep(fd, for_writing, timeout_ms, WaitMask(old), error);
+    int n = WaitStep(fd, for_writing, timeout_ms, WaitMask(old), error, and_keys);
     if (n > 0) {
       result = kReady;
     } else if (n == 0) {
@@ -903,6 +921,39 @@ void ToneOff() {}
 constexpr Console::ConsoleEnd kTerminalEnd = {Show,    WaitKey,  PeekKey, BreakCheckChanged, ToneOn,
                                               ToneOff, PauseFor, Now,     EndByBreakKey};
 
+// What the user's screen shows of the program's picture when it comes
+// back: on a terminal without an alternate screen, the last frame (the
+// shell's next line below it) or nothing.
+enum class Leaving { kPictureKept, kPictureCleared };
+
+// Stop and StopClearing.
+void StopWith(Leaving leaving) {
+  if (!g_state.started) return;
+  g_state.way_out_until = Now() + kWayOutMs;
+  ShowFitted(Console::CurrentScreen(), Fit::kClip);
+  if (leaving == Leaving::kPictureCleared && g_state.alternate) {
+    WriteWithin(kClearPicture.data(), kClearPicture.size(), WayOutLeft());
+  } else {
+    WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
+                WayOutLeft());
+  }
+  LeaveAlternateScreen(WayOutLeft());
+  g_state.started = false;
+  Console::DropEnd();
+  LeaveRawMode(WayOutLeft());
+  RemoveSignals();
+  CloseOutput();
+  g_state.way_out_until = 0;
+  // An ending signal that came on the way out still ends the program by it.
+  int sig = g_state.pending_signal;
+  if (sig != 0) {
+    g_state.pending_signal = 0;
+    Ending ending = EndingOf(sig);
+    if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
+    ::_exit(ending.exit_code);
+  }
+}
+
 void StopAtExit() {
   Stop();
 }
@@ -938,7 +989,11 @@ void Start(std::string_view program_name) {
 void WaitForFile(int fd, bool for_writing) {
   if (!g_state.started || fd >= FD_SETSIZE) return;
   Console::Refresh();
-  WaitFor(-1, fd < 0 ? kNoFile : fd, for_writing);
+  // The keyboard is read meanwhile, so that Ctrl-Z and Ctrl-L are answered
+  // while a file keeps the program waiting; the other keys are queued.
+  const bool and_keys = !g_state.input_ended && HasRoom();
+  WaitFor(-1, fd < 0 ? kNoFile : fd, for_writing, and_keys);
+  if (and_keys && BytesWaiting()) ReadReady();
 }
 
 void SetQuitFromNotice(void (*quit)()) {
@@ -946,26 +1001,11 @@ void SetQuitFromNotice(void (*quit)()) {
 }
 
 void Stop() {
-  if (!g_state.started) return;
-  g_state.way_out_until = Now() + kWayOutMs;
-  ShowFitted(Console::CurrentScreen(), Fit::kClip);
-  WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
-              WayOutLeft());
-  LeaveAlternateScreen(WayOutLeft());
-  g_state.started = false;
-  Console::DropEnd();
-  LeaveRawMode(WayOutLeft());
-  RemoveSignals();
-  CloseOutput();
-  g_state.way_out_until = 0;
-  // An ending signal that came on the way out still ends the program by it.
-  int sig = g_state.pending_signal;
-  if (sig != 0) {
-    g_state.pending_signal = 0;
-    Ending ending = EndingOf(sig);
-    if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
-    ::_exit(ending.exit_code);
-  }
+  StopWith(Leaving::kPictureKept);
+}
+
+void StopClearing() {
+  StopWith(Leaving::kPictureCleared);
 }
 
 }  // namespace Terminal

@@ -83,6 +83,12 @@ void Start(std::string_view program_name);
 // Draws the last screen, restores the terminal's modes and unplugs the end.
 // Harmless when not started.
 void Stop();
+// Stop, but the program's picture is cleared (ESC [ 2 J, the cursor home)
+// before the alternate screen is left: for a program that writes its
+// outcome on the user's screen next, which a terminal without an alternate
+// screen (one that ignores ESC [ ? 1049 h) then shows once, on a clear
+// screen.  Terminals that have the alternate screen show no difference.
+void StopClearing();
 // Draws the screen, then waits a moment (kStopCheckMs at most) or until `fd`
 // can be read (or, `for_writing`, written; -1: for the moment alone),
 // acting meanwhile on what comes as a key wait does: a resize redraws, a

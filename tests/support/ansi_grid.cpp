@@ -242,6 +242,7 @@ void AnsiGrid::LeaveAlternateScreen() {
   ++alternate_exits_;
   auto left = std::make_shared<AnsiGrid>(*this);
   left->left_alternate_.reset();
+  left->cleared_alternate_.reset();
   left_alternate_ = left;
   cells_ = hidden_cells_;
   hidden_cells_.clear();
@@ -257,6 +258,11 @@ const AnsiGrid& AnsiGrid::AlternateScreenAsLeft() const {
   return left_alternate_ != nullptr ? *left_alternate_ : kBlank;
 }
 
+const AnsiGrid& AnsiGrid::AlternateScreenAsCleared() const {
+  static const AnsiGrid kBlank;
+  return cleared_alternate_ != nullptr ? *cleared_alternate_ : kBlank;
+}
+
 void AnsiGrid::ExecuteCsi(unsigned char final_byte) {
   std::string whole = "\x1B[" + sequence_ + static_cast<char>(final_byte);
   if (!sequence_.empty() && sequence_[0] == '?') {
@@ -266,6 +272,9 @@ void AnsiGrid::ExecuteCsi(unsigned char final_byte) {
       pending_wrap_ = false;
     } else if (sequence_ == "?25" && (final_byte == 'h' || final_byte == 'l')) {
       cursor_visible_ = on;
+    } else if (sequence_ == "?1049" && (final_byte == 'h' || final_byte == 'l') &&
+               alternate_ignored_) {
+      // A terminal without an alternate screen.
     } else if (sequence_ == "?1049" && final_byte == 'h') {
       EnterAlternateScreen();
     } else if (sequence_ == "?1049" && final_byte == 'l') {
@@ -298,6 +307,12 @@ void AnsiGrid::ExecuteCsi(unsigned char final_byte) {
       return;
     case 'J': {
       int mode = Parameter(0, 0);
+      if (mode == 2 && alternate_) {
+        auto cleared = std::make_shared<AnsiGrid>(*this);
+        cleared->left_alternate_.reset();
+        cleared->cleared_alternate_.reset();
+        cleared_alternate_ = cleared;
+      }
       if (mode == 0 || mode == 2) {
         Erase(row_, mode == 2 ? 1 : column_, columns_);
         for (int r = row_ + 1; r <= rows_; ++r) Erase(r, 1, columns_);

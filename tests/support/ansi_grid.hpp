@@ -8,7 +8,8 @@
 // usual pending wrap in the last column), ? 25 h/l (cursor shown) and
 // ? 1049 h/l (the alternate screen: entering it keeps the cursor and shows a
 // blank screen of its own; leaving it shows the normal screen again with
-// the cursor kept, and keeps a copy of the alternate screen as it was left).
+// the cursor kept, and keeps a copy of the alternate screen as it was left,
+// and one as it stood before it was last cleared whole).
 // Anything else is recorded in UnknownSequences(); other control bytes in
 // StrayControls().  Colours come back as PC palette numbers (0 black,
 // 1 blue, 4 red, 14 yellow...), -1 for the terminal's default.
@@ -36,6 +37,9 @@ class AnsiGrid {
   void Feed(std::string_view bytes);
   // The terminal changes size: the top left part stays, the cursor is kept inside.
   void Resize(int columns, int rows);
+  // From now on the terminal has no alternate screen (GNU screen with
+  // "altscreen off", the Linux console): ESC [ ? 1049 h and l do nothing.
+  void IgnoreAlternateScreen() { alternate_ignored_ = true; }
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -65,6 +69,10 @@ class AnsiGrid {
   int AlternateScreenEntries() const { return alternate_entries_; }
   int AlternateScreenExits() const { return alternate_exits_; }
   const AnsiGrid& AlternateScreenAsLeft() const;
+  // The alternate screen as it stood (cells and cursor) right before it was
+  // last cleared whole (ESC [ 2 J), a blank grid before that: the last
+  // picture of a program that clears it before it leaves.
+  const AnsiGrid& AlternateScreenAsCleared() const;
 
  private:
   void Ground(unsigned char byte);
@@ -91,6 +99,7 @@ class AnsiGrid {
   std::vector<std::string> unknown_;
 
   bool alternate_ = false;
+  bool alternate_ignored_ = false;
   int alternate_entries_ = 0;
   int alternate_exits_ = 0;
   std::vector<GridCell> hidden_cells_;  // the normal screen while the alternate one shows
@@ -98,6 +107,7 @@ class AnsiGrid {
   int saved_row_ = 1;
   GridCell saved_pen_;
   std::shared_ptr<const AnsiGrid> left_alternate_;
+  std::shared_ptr<const AnsiGrid> cleared_alternate_;
 
   enum { kGround, kEscape, kCsi } state_ = kGround;
   std::string sequence_;     // the CSI bytes after ESC [

@@ -58,6 +58,8 @@ class PtySession {
 
   // Sets `name` to `value` in the program's environment (before Start).
   void SetEnvironment(const std::string& name, const std::string& value);
+  // The terminal has no alternate screen (AnsiGrid::IgnoreAlternateScreen).
+  void IgnoreAlternateScreen() { grid_.IgnoreAlternateScreen(); }
 
   void Send(std::string_view bytes);
   // The terminal changes size; the program gets SIGWINCH.

@@ -69,7 +69,7 @@ TEST_F(SievoFifo, ExportFifoWithAWaitingWriterConverts) {
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(writer.Wait().exit_code, 0);  // not killed by SIGPIPE
   EXPECT_EQ(Get("IMPORT.TXT"), ReadFile(kExpected));
-  EXPECT_TRUE(session.Screen().AlternateScreenAsLeft().Contains("  Conversion complete."));
+  EXPECT_TRUE(session.Screen().AlternateScreenAsCleared().Contains("  Conversion complete."));
 }
 
 TEST_F(SievoFifo, WaitingOpenAnswersAResizeAStopAndEscWritingNothing) {

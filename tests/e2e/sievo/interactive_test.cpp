@@ -137,8 +137,12 @@ TEST_F(SievoInteractive, ConvertsWithTheDefaultNamesAsTheScriptedModeDoes) {
 
   session.Send(kEnter);
   EXPECT_EQ(session.WaitForExit(), 0);
-  // The completion screen, the last the alternate screen showed.
-  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  // The completion screen, the last picture, which sievo then cleared so
+  // that the outcome lines stand once on a terminal without the alternate
+  // screen.
+  const AnsiGrid& last = screen.AlternateScreenAsCleared();
+  EXPECT_EQ(screen.AlternateScreenAsLeft().Dump().find_first_not_of('\n'), std::string::npos)
+      << screen.AlternateScreenAsLeft().Dump();
   EXPECT_EQ(last.TrimmedRow(8), "  Conversion complete.") << last.Dump();
   EXPECT_EQ(last.TrimmedRow(9), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
   EXPECT_EQ(last.Cell(3, 8).foreground, 15);
@@ -192,7 +196,7 @@ TEST_F(SievoInteractive, ExportWithoutARecipeIsToldInTheWordsOfTheScriptedWarnin
     session.Send(kEnter);
     EXPECT_EQ(session.WaitForExit(), 0) << c.what;
     ExpectTerminalModesRestored(session);
-    const AnsiGrid& last = session.Screen().AlternateScreenAsLeft();
+    const AnsiGrid& last = session.Screen().AlternateScreenAsCleared();
     EXPECT_EQ(last.TrimmedRow(8), "  Conversion complete.") << c.what;
     EXPECT_EQ(last.TrimmedRow(10), "") << c.what;
     const int rows = static_cast<int>(c.notice.size());

@@ -23,6 +23,7 @@ namespace {
 
 using SievoScreen::kExpected;
 using SievoScreen::kExportPrompt;
+using SievoScreen::kImportPrompt;
 using SievoScreen::kPressAnyKey;
 using SievoScreen::kSample;
 using SievoScreen::kSievo;
@@ -31,19 +32,87 @@ using SievoScreen::kTitle;
 constexpr const char* kModesMarker = "==TERMINAL MODES==";
 constexpr const char* kStoppedEnd = "==MODES WHILE STOPPED SHOWN==";
 
+// From the instruction screen to the export prompt; a key sent before
+// sievo waits for one is dropped as typed ahead, so it is sent again.
+testing::AssertionResult GoToExportPrompt(PtySession& session) {
+  if (session.WaitForText(kPressAnyKey)) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      session.Send(" ");
+      if (session.WaitForText(kExportPrompt, 1500)) return testing::AssertionSuccess();
+    }
+  }
+  return testing::AssertionFailure() << "no export prompt:\n" << session.Screen().Dump();
+}
+
+// A FIFO as WORKFILE.TXT in `folder`, held open by the test at both ends
+// (so sievo never sees its end before the test closes it): the descriptor
+// to write the export into.
+int MakeExportFifo(const std::string& folder) {
+  const std::string path = folder + "/WORKFILE.TXT";
+  if (::mkfifo(path.c_str(), 0644) != 0) return -1;
+  return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+}
+
+// From the instruction screen through both prompts (the default names),
+// then `records` into the export FIFO `pipe`, until `shown` stands on the
+// screen: sievo converts and waits for more of the export.
+testing::AssertionResult ConvertFromFifo(PtySession& session, int pipe, const std::string& records,
+                                         const std::string& shown) {
+  testing::AssertionResult at_prompt = GoToExportPrompt(session);
+  if (!at_prompt) return at_prompt;
+  session.Send("\r");
+  if (!session.WaitForText("Import File to be Created")) {
+    return testing::AssertionFailure() << "no import prompt:\n" << session.Screen().Dump();
+  }
+  session.Send("\r");
+  if (::write(pipe, records.data(), records.size()) != static_cast<ssize_t>(records.size())) {
+    return testing::AssertionFailure() << "the export FIFO took not all of the records";
+  }
+  if (!session.WaitForText(shown)) {
+    return testing::AssertionFailure() << "no \"" << shown << "\":\n" << session.Screen().Dump();
+  }
+  return testing::AssertionSuccess();
+}
+
+// How a test starts sievo: alone, under a shell that shows the terminal's
+// modes after it, or as a job of a job-control shell (PtySession).
+enum class Start { kAlone, kThenShowModes, kAsJob };
+
 class SievoTerminal : public InWorkFolder<testing::Test> {
  protected:
   SievoTerminal() : InWorkFolder("sievo_terminal") {}
 
-  // From the instruction screen to the export prompt; a key sent before
-  // sievo waits for one is dropped as typed ahead, so it is sent again.
-  static bool GoToExportPrompt(PtySession& session) {
-    if (!session.WaitForText(kPressAnyKey)) return false;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      session.Send(" ");
-      if (session.WaitForText(kExportPrompt, 1500)) return true;
+  void PutSample() { Put("WORKFILE.TXT", ReadFile(kSample)); }
+
+  // sievo started `how` in the work folder, on a terminal of `columns` x `rows`.
+  bool StartSievo(PtySession& session, Start how, int columns = 80, int rows = 25) {
+    switch (how) {
+      case Start::kAlone:
+        return session.Start(kSievo, {}, folder_.Path(), columns, rows);
+      case Start::kThenShowModes:
+        return session.StartThenShowModes(kSievo, {}, folder_.Path(), columns, rows);
+      case Start::kAsJob:
+        return session.StartAsJob(kSievo, {}, folder_.Path(), columns, rows);
     }
     return false;
+  }
+
+  // The sample as the export, sievo started `how` and taken to the export
+  // prompt.
+  testing::AssertionResult StartAtExportPrompt(PtySession& session, Start how) {
+    PutSample();
+    if (!StartSievo(session, how)) return testing::AssertionFailure() << "sievo did not start";
+    return GoToExportPrompt(session);
+  }
+
+  // The same under the shell `script`, which runs sievo.
+  testing::AssertionResult StartShellAtExportPrompt(PtySession& session,
+                                                    const std::string& script) {
+    PutSample();
+    if (!session.StartShell(script, folder_.Path())) {
+      return testing::AssertionFailure() << "the shell did not start";
+    }
+    return GoToExportPrompt(session);
   }
 };
 
@@ -55,10 +124,8 @@ struct EndingSignal {
 class SievoEndingSignal : public SievoTerminal, public testing::WithParamInterface<EndingSignal> {};
 
 TEST_P(SievoEndingSignal, RestoresTheModesLeavesTheCursorBelowAndEndsByTheSignal) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartAtExportPrompt(session, Start::kAlone));
   session.WaitForQuiet();
   ASSERT_EQ(::kill(session.Pid(), GetParam().number), 0);
   EXPECT_EQ(session.WaitForExit(), 128 + GetParam().number);
@@ -121,7 +188,7 @@ std::size_t ExpectStoppedThenRedrawnWhole(PtySession& session) {
 }
 
 TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   PtySession session;
   ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
@@ -132,7 +199,7 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
 
   std::size_t stopped_at = ExpectStoppedThenRedrawnWhole(session);
   EXPECT_TRUE(session.Screen().Contains(kPressAnyKey));
-  EXPECT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();  // no Enter needed
+  EXPECT_TRUE(GoToExportPrompt(session));  // no Enter needed
   session.Send("\x1B");
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalModesRestored(session);
@@ -142,10 +209,8 @@ TEST_F(SievoTerminal, StopFromOutsideGivesTheModesBackAndContinueRedrawsAll) {
 }
 
 TEST_F(SievoTerminal, CtrlZTypedStopsAsAStopFromOutsideAndFgRedrawsAll) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.StartShell(StopThenFgScript(), folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartShellAtExportPrompt(session, StopThenFgScript()));
   ASSERT_TRUE(session.WaitForCursor(58, 15));
   session.Send("\x1B[C");  // the cursor one place on: it comes back there
   ASSERT_TRUE(session.WaitForCursor(59, 15)) << session.Screen().Dump();
@@ -182,26 +247,14 @@ void StopAndContinueCloseTogether(const std::string& folder, int trials, bool ou
                                   Phase phase) {
   int pipe = -1;
   if (phase == Phase::kConverting) {
-    ASSERT_EQ(::mkfifo((folder + "/WORKFILE.TXT").c_str(), 0644), 0);
-    pipe = ::open((folder + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+    pipe = MakeExportFifo(folder);
     ASSERT_GE(pipe, 0);
   }
   PtySession session;
   ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   if (phase == Phase::kConverting) {
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-      session.Send(" ");
-      asked = session.WaitForText(kExportPrompt, 1500);
-    }
-    ASSERT_TRUE(asked) << session.Screen().Dump();
-    session.Send("\r");
-    ASSERT_TRUE(session.WaitForText("Import File to be Created"));
-    session.Send("\r");
-    const std::string record = "REC,\"Stew\",\"4\"\r\n";
-    ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
-    ASSERT_TRUE(session.WaitForText("Processing: Stew")) << session.Screen().Dump();
+    ASSERT_TRUE(ConvertFromFifo(session, pipe, "REC,\"Stew\",\"4\"\r\n", "Processing: Stew"));
   }
   session.WaitForQuiet();
   const pid_t job = session.ForegroundGroup();
@@ -230,13 +283,7 @@ void StopAndContinueCloseTogether(const std::string& folder, int trials, bool ou
     EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().Contains("Conversion complete.")) << session.Screen().Dump();
   } else {
-    ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-      session.Send(" ");
-      asked = session.WaitForText(kExportPrompt, 1500);
-    }
-    ASSERT_TRUE(asked) << session.Screen().Dump();
+    ASSERT_TRUE(GoToExportPrompt(session));
     session.Send("\x1B");
     EXPECT_EQ(session.WaitForExit(), 1);
   }
@@ -258,10 +305,8 @@ TEST_F(SievoTerminal, ContinueRightAfterAStopIsNeverLostWhileTheOutputIsPaused) 
 }
 
 TEST_F(SievoTerminal, StopIsActedOnWhileTheTerminalTakesNoOutput) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.StartAsJob(kSievo, {}, folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartAtExportPrompt(session, Start::kAsJob));
   session.WaitForQuiet();
   const pid_t job = session.ForegroundGroup();
   ASSERT_NE(job, session.Pid());
@@ -282,9 +327,9 @@ TEST_F(SievoTerminal, StopIsActedOnWhileTheTerminalTakesNoOutput) {
 }
 
 TEST_F(SievoTerminal, SmallWindowShowsTheNoticeDropsTheKeysAndEscQuits) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   PtySession session;
-  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(StartSievo(session, Start::kThenShowModes));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   session.WaitForQuiet();
 
@@ -314,7 +359,7 @@ TEST_F(SievoTerminal, SmallWindowShowsTheNoticeDropsTheKeysAndEscQuits) {
 
   // At the export prompt the window shrinks again: Esc there quits as Esc
   // in the field does.
-  ASSERT_TRUE(GoToExportPrompt(session)) << screen.Dump();
+  ASSERT_TRUE(GoToExportPrompt(session));
   session.Resize(40, 10);
   ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << screen.Dump();
   session.Send("\x1B");
@@ -324,9 +369,9 @@ TEST_F(SievoTerminal, SmallWindowShowsTheNoticeDropsTheKeysAndEscQuits) {
 }
 
 TEST_F(SievoTerminal, EscAtTheNoticeOverTheInstructionScreenQuits) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   PtySession session;
-  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path(), 40, 10));
+  ASSERT_TRUE(StartSievo(session, Start::kThenShowModes, 40, 10));
   ASSERT_TRUE(session.WaitForText("press Esc to quit.")) << session.Screen().Dump();
   EXPECT_TRUE(session.Screen().Contains("SIEVO needs a window of at least 80x24"));
   session.Send("\x1B");
@@ -336,9 +381,9 @@ TEST_F(SievoTerminal, EscAtTheNoticeOverTheInstructionScreenQuits) {
 }
 
 TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   PtySession session;
-  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path(), 80, 24));
+  ASSERT_TRUE(StartSievo(session, Start::kThenShowModes, 80, 24));
   ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << session.Screen().Dump();
   const AnsiGrid& screen = session.Screen();
   EXPECT_FALSE(screen.Contains("needs a window"));
@@ -347,7 +392,7 @@ TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
   EXPECT_EQ(screen.TrimmedRow(24), std::string(22, ' ') + kPressAnyKey);
   EXPECT_EQ(screen.CursorRow(), 24);
 
-  ASSERT_TRUE(GoToExportPrompt(session)) << screen.Dump();
+  ASSERT_TRUE(GoToExportPrompt(session));
   ASSERT_TRUE(session.WaitForCursor(58, 14)) << screen.Dump();  // in the field of row 15
   EXPECT_EQ(screen.TrimmedRow(14), std::string(6, ' ') + kExportPrompt + "WORKFILE.TXT");
   session.Send("\r");
@@ -355,16 +400,18 @@ TEST_F(SievoTerminal, WindowOfTwentyFourRowsShowsEveryScreenOneRowHigher) {
   ASSERT_TRUE(session.WaitForCursor(58, 16)) << screen.Dump();
   session.Send("\r");
   EXPECT_EQ(session.WaitForExit(), 0) << screen.Dump();
-  // The completion lines of rows 8 and 9 on rows 7 and 8, the cursor left
-  // on row 10, where row 11 of the screen shows, as the last move before
-  // the alternate screen is left.
-  const AnsiGrid& last = screen.AlternateScreenAsLeft();
+  // The completion lines of rows 8 and 9 on rows 7 and 8, the cursor on
+  // row 10, where row 11 of the screen shows, in the last picture; it is
+  // cleared, the cursor home, as the last thing before the alternate screen
+  // is left.
+  const AnsiGrid& last = screen.AlternateScreenAsCleared();
   EXPECT_EQ(last.TrimmedRow(7), "  Conversion complete.");
   EXPECT_EQ(last.TrimmedRow(8), "  File IMPORT.TXT ready for import to Ladlewright(tm)!");
+  EXPECT_EQ(last.CursorRow(), 10);
   std::size_t left = session.Output().rfind("\x1B[?1049l");
   ASSERT_NE(left, std::string::npos);
-  EXPECT_EQ(session.Output().rfind("\x1B[10;1H", left), session.Output().rfind("\x1B[", left - 1))
-      << "the leaving move";
+  const std::string cleared = "\x1B[0m\x1B[2J\x1B[H";
+  EXPECT_EQ(session.Output().rfind(cleared, left), left - cleared.size()) << "the clear";
   EXPECT_EQ(screen.TrimmedRow(1), "  Conversion complete.");
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(ReadFile(Path("IMPORT.TXT")), ReadFile(kExpected));
@@ -389,7 +436,7 @@ TEST_F(SievoTerminal, TerminalThatCannotShowTheScreenIsRefusedWithoutAnEscape) {
 }
 
 TEST_F(SievoTerminal, AnyKeyOrSequenceGoesOnFromTheInstructionScreen) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   struct Key {
     const char* what;
     const char* bytes;
@@ -401,7 +448,7 @@ TEST_F(SievoTerminal, AnyKeyOrSequenceGoesOnFromTheInstructionScreen) {
   };
   for (const Key& key : keys) {
     PtySession session;
-    ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+    ASSERT_TRUE(StartSievo(session, Start::kAlone));
     ASSERT_TRUE(session.WaitForText(kPressAnyKey)) << key.what;
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
@@ -419,10 +466,8 @@ TEST_F(SievoTerminal, AnyKeyOrSequenceGoesOnFromTheInstructionScreen) {
 }
 
 TEST_F(SievoTerminal, AltKeysAreIgnoredInAFieldAndNeverTakenForEsc) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartAtExportPrompt(session, Start::kThenShowModes));
   // Alt+Backspace, Alt+Enter, Alt+Tab, Alt+letter, Alt+\u00E9, each alone.
   for (const char* alt : {"\x1B\x7F", "\x1B\r", "\x1B\t", "\x1Bx", "\x1B\xC3\xA9"}) {
     session.Send(alt);
@@ -446,10 +491,8 @@ TEST_F(SievoTerminal, AltKeysAreIgnoredInAFieldAndNeverTakenForEsc) {
 }
 
 TEST_F(SievoTerminal, SequenceSplitByASlowLinkOrBehindAPasteStillDecodes) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.StartThenShowModes(kSievo, {}, folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartAtExportPrompt(session, Start::kThenShowModes));
   session.WaitForQuiet();
   // ESC, then "[C" 66 ms later: Right, not Esc.
   session.Send("\x1B");
@@ -479,18 +522,11 @@ std::string LeftOverScript(const std::string& program) {
 }
 
 TEST_F(SievoTerminal, KeysTypedDuringTheConversionNeverReachTheShell) {
-  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
-  int pipe = ::open(Path("WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);
+  int pipe = MakeExportFifo(folder_.Path());
   ASSERT_GE(pipe, 0);
   PtySession session;
   ASSERT_TRUE(session.StartShell(LeftOverScript(kSievo), folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
-  session.Send("\r");
-  ASSERT_TRUE(session.WaitForText("Import File to be Created"));
-  session.Send("\r");
-  const std::string record = "REC,\"Stew\",\"4\"\r\n";
-  ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
-  ASSERT_TRUE(session.WaitForText("Processing: Stew")) << session.Screen().Dump();
+  ASSERT_TRUE(ConvertFromFifo(session, pipe, "REC,\"Stew\",\"4\"\r\n", "Processing: Stew"));
   session.Send("\x1B[Asievo\r");  // Up and Enter, as into a shell's history
   session.WaitForQuiet(300);
   ::close(pipe);  // the export ends: sievo completes
@@ -502,11 +538,9 @@ TEST_F(SievoTerminal, KeysTypedDuringTheConversionNeverReachTheShell) {
 }
 
 TEST_F(SievoTerminal, KeysTypedBeforeAnEndingSignalNeverReachTheShell) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
   // A job-control shell, so that sievo is a job of its own to signal.
-  ASSERT_TRUE(session.StartShell("set -m; " + LeftOverScript(kSievo), folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartShellAtExportPrompt(session, "set -m; " + LeftOverScript(kSievo)));
   session.WaitForQuiet();
   pid_t sievo = session.ForegroundGroup();
   ASSERT_NE(sievo, session.Pid());
@@ -521,16 +555,178 @@ TEST_F(SievoTerminal, KeysTypedBeforeAnEndingSignalNeverReachTheShell) {
   session.WaitForExit();
 }
 
+// A job-control shell: when sievo stops, the shell reads what the terminal
+// has left for it, then continues sievo in the foreground.
+std::string StopLeftOverThenFgScript() {
+  return "set -m; '" + kSievo + "'; echo; echo '" + kLeftOver +
+         "'; stty -icanon min 0 time 3; od -An -c; echo '==END=='; stty icanon; fg";
+}
+
+std::string Recipe(const std::string& title) {
+  return "REC,\"" + title + "\",\"4\"\r\nING,\"1\",\"cup\",\"\",\"stock\"\r\n";
+}
+
+// The export comes slowly (a recipe every 50 ms) and keys are typed while
+// sievo waits for it; then it stops, by Ctrl-Z typed or by a stop from
+// outside.  The shell finds none of the keys, and continued, sievo shows
+// the progress where it was, answers Ctrl-L and converts on.
+TEST_F(SievoTerminal, AStopWhileAnExportComesSlowlyLeavesNoKeyToTheShellAndGoesOnAtFg) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool stop_from_outside;
+  };
+  const Case cases[] = {
+      {"Ctrl-Z typed", "echo LEAKED\r\x1A", false},
+      {"kill -TSTP", "echo LEAKED\r", true},
+  };
+  for (const Case& c : cases) {
+    WorkFolder folder("sievo_slow_export");
+    const int pipe = MakeExportFifo(folder.Path());
+    ASSERT_GE(pipe, 0);
+    PtySession session;
+    ASSERT_TRUE(session.StartShell(StopLeftOverThenFgScript(), folder.Path()));
+    ASSERT_TRUE(ConvertFromFifo(session, pipe, Recipe("Stew"), "Processing: Stew")) << c.what;
+    for (const char* title : {"Soup", "Pie"}) {
+      ::usleep(50 * 1000);
+      const std::string recipe = Recipe(title);
+      ASSERT_EQ(::write(pipe, recipe.data(), recipe.size()), static_cast<ssize_t>(recipe.size()));
+    }
+    ASSERT_TRUE(session.WaitForText("Processing: Pie")) << c.what;
+    const pid_t job = session.ForegroundGroup();
+    ASSERT_NE(job, session.Pid());
+    session.Send(c.keys);
+    if (c.stop_from_outside) {
+      ASSERT_EQ(::kill(job, SIGTSTP), 0);
+    }
+    ASSERT_TRUE(session.WaitForOutput("==END==")) << c.what << "\n" << session.Screen().Dump();
+    const std::size_t from = session.Output().rfind(kLeftOver);
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n") << c.what;
+
+    // Continued: the whole screen anew, the progress line as it stood.
+    ASSERT_TRUE(session.WaitForText("Processing: Pie")) << c.what << "\n"
+                                                        << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().OnAlternateScreen()) << c.what;
+    session.WaitForQuiet();
+    const std::size_t before_redraw = session.Output().size();
+    session.Send("\x0C");
+    EXPECT_TRUE(session.WaitForOutput("\x1B[0m\x1B[H\x1B[2J", before_redraw)) << c.what;
+    const std::string last = Recipe("Cake");
+    ASSERT_EQ(::write(pipe, last.data(), last.size()), static_cast<ssize_t>(last.size()));
+    EXPECT_TRUE(session.WaitForText("Processing: Cake")) << c.what;
+    ::close(pipe);  // the export ends: sievo completes
+    EXPECT_EQ(session.WaitForExit(), 0) << c.what;
+    EXPECT_EQ(session.Output().find("LEAKED"), std::string::npos) << c.what;
+    EXPECT_NE(ReadFile(folder.Path() + "/IMPORT.TXT").find("Cake"), std::string::npos) << c.what;
+  }
+}
+
+// Keys that came while sievo was busy (a tone holds it for 50 ms) are still
+// unread when a stop comes: they are read first, kept, and taken once sievo
+// is continued; the shell finds none.
+TEST_F(SievoTerminal, KeysUnreadAtAStopAreKeptForSievoAndNeverReachTheShell) {
+  PtySession session;
+  ASSERT_TRUE(StartShellAtExportPrompt(session, StopLeftOverThenFgScript()));
+  session.WaitForQuiet();
+  const pid_t job = session.ForegroundGroup();
+  ASSERT_NE(job, session.Pid());
+  session.Send(std::string(21, 'k'));  // a full field and a tone
+  ::usleep(10 * 1000);
+  session.Send("\x1B[D");  // Left, while the tone sounds
+  ASSERT_EQ(::kill(job, SIGTSTP), 0);
+  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  const std::size_t from = session.Output().rfind(kLeftOver);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+  // Continued: the field as it was, and the Left kept is taken.
+  ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + std::string(20, 'k')))
+      << session.Screen().Dump();
+  // From past the field's end one place back, onto its last letter.
+  EXPECT_TRUE(session.WaitForCursor(77, 15)) << session.Screen().Dump();
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_FALSE(Exists(Path("IMPORT.TXT")));
+}
+
+// A terminal that ignores the alternate screen (GNU screen with altscreen
+// off, the Linux console): the outcome lines stand once, on a clear screen.
+TEST_F(SievoTerminal, WithoutAnAlternateScreenTheOutcomeLinesStandOnceOnAClearScreen) {
+  struct Case {
+    const char* what;
+    std::string export_bytes;
+    std::vector<std::string> rows;  // the screen after sievo, from row 1
+  };
+  const std::string ready = "  File IMPORT.TXT ready for import to Ladlewright(tm)!";
+  const Case cases[] = {
+      {"the sample", ReadFile(kSample), {"  Conversion complete.", ready}},
+      {"an empty export",
+       "",
+       {"  Conversion complete.", ready,
+        "  WORKFILE.TXT: no recipe found (a Micro Cookbook export starts each recipe",
+        "  with a line that begins \"REC,\")"}},
+  };
+  for (const Case& c : cases) {
+    WorkFolder folder("sievo_no_alternate_screen");
+    WriteFile(folder.Path() + "/WORKFILE.TXT", c.export_bytes);
+    PtySession session;
+    session.SetEnvironment("TERM", "linux");
+    session.IgnoreAlternateScreen();
+    ASSERT_TRUE(session.Start(kSievo, {}, folder.Path()));
+    ASSERT_TRUE(GoToExportPrompt(session)) << c.what;
+    session.Send("\r");
+    ASSERT_TRUE(session.WaitForText(kImportPrompt)) << c.what;
+    ASSERT_TRUE(session.WaitForCursor(58, 17)) << c.what;
+    session.Send("\r");
+    EXPECT_EQ(session.WaitForExit(), 0) << c.what;
+    const AnsiGrid& screen = session.Screen();
+    for (int row = 1; row <= screen.Rows(); ++row) {
+      const std::size_t i = static_cast<std::size_t>(row - 1);
+      EXPECT_EQ(screen.TrimmedRow(row), i < c.rows.size() ? c.rows[i] : "")
+          << c.what << ", row " << row << "\n"
+          << screen.Dump();
+    }
+    ExpectModesAsBefore(session);
+  }
+}
+
+// An LF is part of a Return only when it comes with its CR; one that comes
+// later is an Enter of its own, here the one that takes the import name.
+TEST_F(SievoTerminal, AnLfLongAfterItsCrIsAnEnterOfItsOwn) {
+  for (const bool late : {false, true}) {
+    const char* what = late ? "LF 300 ms after the CR" : "CR LF together";
+    WorkFolder folder("sievo_late_lf");
+    WriteFile(folder.Path() + "/WORKFILE.TXT", ReadFile(kSample));
+    PtySession session;
+    ASSERT_TRUE(session.Start(kSievo, {}, folder.Path()));
+    ASSERT_TRUE(GoToExportPrompt(session)) << what;
+    if (late) {
+      session.Send("\r");
+      ASSERT_TRUE(session.WaitForText(kImportPrompt)) << what;
+      ::usleep(300 * 1000);
+      session.Send("\n");
+      EXPECT_EQ(session.WaitForExit(), 0) << what << "\n" << session.Screen().Dump();
+      EXPECT_EQ(ReadFile(folder.Path() + "/IMPORT.TXT"), ReadFile(kExpected)) << what;
+    } else {
+      session.Send("\r\n");
+      ASSERT_TRUE(session.WaitForText(kImportPrompt)) << what;
+      session.WaitForQuiet(300);
+      EXPECT_TRUE(session.Screen().Contains(std::string(kImportPrompt) + "IMPORT.TXT")) << what;
+      session.Send("\x1B");
+      EXPECT_EQ(session.WaitForExit(), 1) << what;
+      EXPECT_FALSE(Exists(folder.Path() + "/IMPORT.TXT")) << what;
+    }
+  }
+}
+
 // The terminal takes no output (Ctrl-S, a stalled link): the screen sievo
 // draws next cannot go out, and yet every ending signal ends it at once.
 class SievoStalledTerminal : public SievoTerminal,
                              public testing::WithParamInterface<EndingSignal> {};
 
 TEST_P(SievoStalledTerminal, EndingSignalEndsTheProgramWithinASecond) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
   PtySession session;
-  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
-  ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+  ASSERT_TRUE(StartAtExportPrompt(session, Start::kAlone));
   session.WaitForQuiet();
   ASSERT_TRUE(session.PauseOutput(true));
   session.Send("\x1B[1;5C" + std::string(8, 'x'));  // a frame to send
@@ -557,25 +753,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, SievoStalledTerminal,
 // shows a recipe title while sievo waits for more.
 void ShowTitleOnTheProgressLine(PtySession& session, const std::string& folder,
                                 const std::string& title, int& pipe) {
-  ASSERT_EQ(::mkfifo((folder + "/WORKFILE.TXT").c_str(), 0644), 0);
-  pipe = ::open((folder + "/WORKFILE.TXT").c_str(), O_RDWR | O_CLOEXEC);  // sievo holds no writer
+  pipe = MakeExportFifo(folder);
   ASSERT_GE(pipe, 0);
   ASSERT_TRUE(session.Start(kSievo, {}, folder));
-  ASSERT_TRUE(session.WaitForText(kPressAnyKey));
-  bool asked = false;
-  for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-    session.Send(" ");
-    asked = session.WaitForText(kExportPrompt, 1500);
-  }
-  ASSERT_TRUE(asked) << session.Screen().Dump();
-  session.Send("\r");
-  ASSERT_TRUE(session.WaitForText("Import File to be Created"));
-  session.Send("\r");
   const std::string record = "REC,\"" + title + "\",\"4\"\r\nING,\"1\",\"cup\",\"\",\"stock\"\r\n";
-  for (int i = 0; i < 50 && !session.Screen().Contains("Processing: C"); ++i) {
-    ASSERT_EQ(::write(pipe, record.data(), record.size()), static_cast<ssize_t>(record.size()));
-    session.WaitForText("Processing: C", 100);
-  }
+  ASSERT_TRUE(ConvertFromFifo(session, pipe, record, "Processing: C"));
 }
 
 TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
@@ -610,7 +792,7 @@ TEST_F(SievoTerminal, LocaleDecidesBetweenUtf8GlyphsAndAsciiStandIns) {
 }
 
 TEST_F(SievoTerminal, StandardOutputToAFileIsRefusedBeforeAnythingIsDrawn) {
-  WriteFile(Path("WORKFILE.TXT"), ReadFile(kSample));
+  PutSample();
   PtySession session;  // keys could come from the terminal; the screen cannot go to a file
   ASSERT_TRUE(session.StartShell("'" + kSievo + "' > log", folder_.Path()));
   EXPECT_EQ(session.WaitForExit(), 1);
@@ -645,7 +827,7 @@ TEST_F(SievoTerminal, AConversionEndedEarlyLeavesTheOldImportFileAsItWas) {
       // 64 KB at most a file: the import file's second block fails.
       ASSERT_TRUE(session.StartShell(
           std::string(by_signal ? "" : "ulimit -f 64; ") + "exec '" + kSievo + "'", folder.Path()));
-      ASSERT_TRUE(GoToExportPrompt(session)) << session.Screen().Dump();
+      ASSERT_TRUE(GoToExportPrompt(session));
       session.Send("\r");
       ASSERT_TRUE(session.WaitForText("Import File to be Created")) << session.Screen().Dump();
       session.Send("\r");

@@ -176,7 +176,7 @@ TEST_F(SievoKeys, NamesTypedInLettersOfThePcSetAreOpenedInTheLocalesEncoding) {
   EXPECT_EQ(Get("cr\u00E8me.lw"), ReadFile(kExpected));
   // The name shown as typed, on the last screen and on the user's own.
   const std::string ready = "  File cr\u00E8me.lw ready for import to Ladlewright(tm)!";
-  EXPECT_EQ(session.Screen().AlternateScreenAsLeft().TrimmedRow(9), ready);
+  EXPECT_EQ(session.Screen().AlternateScreenAsCleared().TrimmedRow(9), ready);
   EXPECT_EQ(session.Screen().TrimmedRow(2), ready) << session.Screen().Dump();
 }
 
