@@ -123,7 +123,7 @@ void RefuseNames(int count) {
   char text[64];
   std::snprintf(text, sizeof text, "one CC file and one import file, not %d names", count);
   ErrorReasons::WriteLine(text);
-  ErrorReasons::WriteHelpHint();
+  WriteSkimoUsage();
 }
 
 }  // namespace

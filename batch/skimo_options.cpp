@@ -1,6 +1,7 @@
 #include "batch/skimo_options.hpp"
 
 #include "shared/cli/command_line.hpp"
+#include "shared/cli/error_reasons.hpp"
 
 namespace {
 
@@ -56,6 +57,10 @@ constexpr std::string_view kHelp =
 constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
+
+void WriteSkimoUsage() {
+  ErrorReasons::WriteUsage(kHelp);
+}
 
 bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, int& exit_code) {
   CommandLine line;

@@ -24,6 +24,10 @@ struct SkimoOptions {
 // its exit code in `exit_code`.
 bool ReadSkimoOptions(int argc, const char* const* argv, SkimoOptions& options, int& exit_code);
 
+// The usage text for a wrong number of names, on standard error: the
+// synopsis of --help and "Try 'skimo --help'." (ErrorReasons::WriteUsage).
+void WriteSkimoUsage();
+
 // The one-line reason why "-" cannot be the import file.
 constexpr std::string_view kImportFileNotStandardOutput =
     "standard output carries the titles; the import file needs a name";

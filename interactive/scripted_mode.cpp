@@ -12,7 +12,6 @@
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
-#include "shared/cli/stream_console.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 #include "shared/text_file.hpp"
@@ -120,10 +119,6 @@ int Convert(const char* export_name, const char* import_name, const SievoOptions
   return 0;
 }
 
-void ShowUsageOnError() {
-  StreamConsole::WriteText(kSievoUsage);
-}
-
 }  // namespace
 
 int RunSievoScripted(int argc, char** argv) {
@@ -137,7 +132,7 @@ int RunSievoScripted(int argc, char** argv) {
     return 1;
   }
   if (options.name_count != 2) {
-    ShowUsageOnError();
+    WriteSievoUsage();
     return 1;
   }
   return Convert(options.export_name, options.import_name, options);

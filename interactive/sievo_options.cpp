@@ -1,6 +1,7 @@
 #include "interactive/sievo_options.hpp"
 
 #include "shared/cli/command_line.hpp"
+#include "shared/cli/error_reasons.hpp"
 
 namespace {
 
@@ -59,6 +60,10 @@ constexpr std::string_view kHelp =
 constexpr CommandSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], kHelp};
 
 }  // namespace
+
+void WriteSievoUsage() {
+  ErrorReasons::WriteUsage(kHelp);
+}
 
 bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, int& exit_code) {
   CommandLine line;

@@ -29,15 +29,9 @@ struct SievoOptions {
 // its exit code in `exit_code`.
 bool ReadSievoOptions(int argc, const char* const* argv, SievoOptions& options, int& exit_code);
 
-// The short usage text for wrong arguments, on standard error.
-constexpr std::string_view kSievoUsage =
-    "Usage: sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
-    "       sievo --help\n"
-    "       sievo\n"
-    "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
-    "import file IMPORTFILE, which is created new; one that exists is replaced\n"
-    "with --overwrite or added to with --append.\n"
-    "Without arguments the converter asks for both names on the screen.\n";
+// The usage text for a wrong number of names, on standard error: the
+// synopsis of --help and "Try 'sievo --help'." (ErrorReasons::WriteUsage).
+void WriteSievoUsage();
 
 // Why "-" cannot be the import file with --append.
 constexpr std::string_view kAppendNotToStandardOutput =

@@ -111,6 +111,23 @@ void WriteHelpHint() {
   StreamConsole::WriteText(" --help'.", true);
 }
 
+void WriteUsage(std::string_view help) {
+  constexpr std::string_view kFirst = "Usage: ";
+  constexpr std::string_view kUnder = "       ";  // under the program's name
+  std::string_view rest = help;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    const bool synopsis = rest.size() == help.size() ? line.substr(0, kFirst.size()) == kFirst
+                                                     : line.substr(0, kUnder.size()) == kUnder;
+    if (!synopsis) break;
+    StreamConsole::WriteText(line, true);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  WriteHelpHint();
+}
+
 void EchoFailure(std::string_view line) {
   if (StandardOutputIsAside()) WriteProgramLine(line);
 }

@@ -49,6 +49,10 @@ void WriteSystemReason(const char* name, int errno_value);
 // "Try 'PROGRAM --help'.", on the line after one that says what is wrong
 // with the command line.
 void WriteHelpHint();
+// The usage text for a wrong number of names: the synopsis that opens
+// `help` (its "Usage:" line and the indented lines under it), then the
+// hint above.
+void WriteUsage(std::string_view help);
 
 // "PROGRAM: LINE" on standard error, when standard output is not a terminal
 // and not the file standard error writes to.

@@ -331,6 +331,46 @@ TEST(FrontDoor, QuietLeavesOutEndOfFileAndTheTitlesOfRecipesWithoutAWarning) {
   }
 }
 
+// A wrong number of names gives one usage text in both programs: the
+// synopsis that opens --help, then the hint (skimo says first what is wrong
+// with three names).
+TEST(FrontDoor, AWrongNumberOfNamesGivesTheSynopsisOfHelpAndTheHint) {
+  struct Case {
+    const char* what;
+    const char* program;
+    std::vector<std::string> args;
+    std::string before;  // the line before the usage text
+  };
+  const Case cases[] = {
+      {"skimo, three names",
+       SKIMO_BIN,
+       {"a.cc", "b.cc", "c.cc"},
+       "skimo: one CC file and one import file, not 3 names\n"},
+      {"sievo, one name", SIEVO_BIN, {"only.mcb"}, ""},
+      {"sievo, three names", SIEVO_BIN, {"a.mcb", "b.txt", "c.txt"}, ""},
+  };
+  for (const Case& c : cases) {
+    WorkFolder folder("front_door");
+    const std::string help = ChildProcess(c.program, {"--help"}, folder.Path()).Run().out;
+    const std::string program =
+        std::string(c.program).substr(std::string(c.program).rfind('/') + 1);
+    ChildOutcome outcome = ChildProcess(c.program, c.args, folder.Path()).Run();
+    EXPECT_EQ(outcome.exit_code, 1) << c.what;
+    EXPECT_EQ(outcome.out, "") << c.what;
+    ASSERT_EQ(outcome.err.substr(0, c.before.size()), c.before) << c.what;
+    const std::string usage = outcome.err.substr(c.before.size());
+    const std::string hint = "Try '" + program + " --help'.\n";
+    ASSERT_GE(usage.size(), hint.size()) << c.what;
+    EXPECT_EQ(usage.substr(usage.size() - hint.size()), hint) << c.what;
+    const std::string synopsis = usage.substr(0, usage.size() - hint.size());
+    EXPECT_EQ(help.substr(0, synopsis.size()), synopsis) << c.what;
+    EXPECT_NE(help.find(program + " --check"), std::string::npos) << c.what;
+    EXPECT_NE(synopsis.find(program + " --check"), std::string::npos) << c.what;
+    EXPECT_EQ(help.substr(synopsis.size(), 7), "Convert") << c.what;  // the synopsis ends there
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{}) << c.what;
+  }
+}
+
 TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
   WorkFolder folder("front_door");
   WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));

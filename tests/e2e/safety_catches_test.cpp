@@ -117,10 +117,14 @@ std::vector<Situation> Situations() {
       // 2. skimo takes two names, not what a glob made of three.
       {"skimo -q *.cc over three files", kSkimo, {"-q", "a.cc", "b.cc", "c.cc"},
        {{"a.cc", cc}, {"b.cc", cc}, {"c.cc", cc}}, "",
-       "skimo: one CC file and one import file, not 3 names\nTry 'skimo --help'.\n", 1, {}},
+       "skimo: one CC file and one import file, not 3 names\n" + kSkimoSynopsis +
+           "Try 'skimo --help'.\n",
+       1, {}},
       {"skimo four names, no banner first", kSkimo, {"in.cc", "x.lw", "y", "z"},
-       {}, "", "skimo: one CC file and one import file, not 4 names\nTry 'skimo --help'.\n", 1,
-       {}},
+       {}, "",
+       "skimo: one CC file and one import file, not 4 names\n" + kSkimoSynopsis +
+           "Try 'skimo --help'.\n",
+       1, {}},
       {"skimo two names replace an existing import file", kSkimo, {"-q", "in.cc", "old.lw"},
        {{"old.lw", kOld}}, kSkimoSampleQuiet, "", 0, {{"old.lw", lw}}},
 

@@ -27,14 +27,12 @@ std::string Reason(const std::string& name, const std::string& reason) {
   return "sievo: " + name + ": " + reason + "\n";
 }
 
-const std::string kUsage =
-    "Usage: sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
-    "       sievo --help\n"
-    "       sievo\n"
-    "Converts the Micro Cookbook export file EXPORTFILE into the Ladlewright\n"
-    "import file IMPORTFILE, which is created new; one that exists is replaced\n"
-    "with --overwrite or added to with --append.\n"
-    "Without arguments the converter asks for both names on the screen.\n";
+// The synopsis of --help, then the hint.
+const std::string kSynopsis =
+    "Usage: sievo\n"
+    "       sievo [--append | --overwrite] EXPORTFILE IMPORTFILE\n"
+    "       sievo --check [-q] EXPORTFILE\n";
+const std::string kUsage = kSynopsis + "Try 'sievo --help'.\n";
 
 const std::string kSample = std::string(SAMPLES_DIR) + "/recipes.mcb";
 const std::string kExpected = std::string(FIXTURE_DIR) + "/mcb/recipes.txt";
@@ -123,11 +121,11 @@ TEST_F(ScriptedMode, AFullDiskEndsWithTheRunTimeErrorReport) {
 TEST_F(ScriptedMode, HelpGoesToStandardOutputAndWrongArgumentsToStandardError) {
   ChildOutcome help = Run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("sievo [--append | --overwrite] EXPORTFILE IMPORTFILE"),
-            std::string::npos);
+  EXPECT_EQ(help.out.substr(0, kSynopsis.size()), kSynopsis);
+  EXPECT_NE(help.out.substr(kSynopsis.size(), 1), " ");  // the synopsis ends there
   EXPECT_EQ(help.err, "");
 
-  // Not two names: the short usage on standard error.
+  // Not two names: the synopsis of --help and the hint on standard error.
   const std::vector<std::vector<std::string>> wrong = {
       {"only.mcb"}, {"a.mcb", "b.txt", "c.txt"}, {"--append", "a.mcb"}, {"--append"}, {"--"},
   };

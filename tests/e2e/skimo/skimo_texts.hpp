@@ -34,6 +34,11 @@ inline const std::string kSkimoSampleTitles =
     "Lemon Shortbread \n"
     "End of File!\n";
 
+// The synopsis of --help, in the usage text of a wrong number of names.
+inline const std::string kSkimoSynopsis =
+    "Usage: skimo [-q] CCFILE LWFILE\n"
+    "       skimo --check [-q] CCFILE\n";
+
 // What -q leaves of them: the warning and its line, under its recipe's title.
 inline const std::string kSkimoSampleQuiet =
     "Garlic Bean Soup \n"
