@@ -29,7 +29,10 @@
 // system drops a stop at a continue: a continue is never lost.  Ctrl-Z typed
 // on the terminal stops the program's job the same way, as the terminal's
 // own suspend key would (from a pipe it stays a key); Ctrl-L typed draws the
-// whole screen anew.  Neither ever reaches the program as a key.
+// whole screen anew.  Neither ever reaches the program as a key.  Before
+// every stop the bytes typed that the program has not read yet are read
+// and kept for it (what finds no room in the key queue is dropped), so the
+// shell never reads them.
 //
 // The screen's bytes go out through a description of the terminal that
 // never blocks (terminal.cpp, "Output"): while the terminal takes no output
@@ -92,7 +95,8 @@ void StopClearing();
 // Draws the screen, then waits a moment (kStopCheckMs at most) or until `fd`
 // can be read (or, `for_writing`, written; -1: for the moment alone),
 // acting meanwhile on what comes as a key wait does: a resize redraws, a
-// stop from outside stops, an ending signal ends the program.  For a program whose files may keep
+// stop from outside stops, an ending signal ends the program, and keys
+// typed are read (Ctrl-Z stops, Ctrl-L redraws, the others are queued).  For a program whose files may keep
 // it waiting (a pipe), called again as long as they do.  Returns at once when not started.
 void WaitForFile(int fd, bool for_writing);
 // What Esc typed at the small-window notice does: `quit` is called (it may
