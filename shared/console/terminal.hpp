@@ -96,8 +96,9 @@ void StopClearing();
 // can be read (or, `for_writing`, written; -1: for the moment alone),
 // acting meanwhile on what comes as a key wait does: a resize redraws, a
 // stop from outside stops, an ending signal ends the program, and keys
-// typed are read (Ctrl-Z stops, Ctrl-L redraws, the others are queued).  For a program whose files may keep
-// it waiting (a pipe), called again as long as they do.  Returns at once when not started.
+// typed are read (Ctrl-Z stops, Ctrl-L redraws, the others are queued).
+// For a program whose files may keep it waiting (a pipe), called again as
+// long as they do.  Returns at once when not started.
 void WaitForFile(int fd, bool for_writing);
 // What Esc typed at the small-window notice does: `quit` is called (it may
 // put the screen in order and end the program itself); when it returns, or
