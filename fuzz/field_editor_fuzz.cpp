@@ -141,7 +141,7 @@ NOT_STEERING void CheckField() {
     shown[i] = {static_cast<unsigned char>(characters[i]), kRole2Attribute, false};
   }
   for (std::size_t i = characters.size(); i < width; ++i) shown[i] = {' ', kRole2Attribute, false};
-  Require(std::memcmp(&Console::CellAt(screen, g_field.column, g_field.row), shown,
+  Require(std::memcmp(&screen.cells[g_field.row - 1][g_field.column - 1], shown,
                       width * sizeof *shown) == 0,
           "field does not show the text, then blanks, in colour role 2", text.View());
 }
@@ -210,7 +210,7 @@ void ReadyConsole() {
     g_cleared = Console::CurrentScreen();
     for (int row = 1; row <= Console::kRows; ++row) {
       for (int column = 1; column <= Console::kColumns; ++column) {
-        const Console::Cell& cell = Console::CellAt(g_cleared, column, row);
+        const Console::Cell& cell = g_cleared.cells[row - 1][column - 1];
         Require(cell.character == ' ' && cell.attribute == kOutsideAttribute,
                 "the cleared screen is not blank in the outside colours");
       }
@@ -268,8 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string shown;
     const Console::Screen& screen = Console::CurrentScreen();
     for (int i = 0; i < g_field.width; ++i) {
-      shown +=
-          static_cast<char>(Console::CellAt(screen, g_field.column + i, g_field.row).character);
+      shown += static_cast<char>(screen.cells[g_field.row - 1][g_field.column - 1 + i].character);
     }
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     Require(shown == text.View(), "text differs from what the field shows", text.View());

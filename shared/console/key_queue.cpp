@@ -13,10 +13,6 @@ void PushKey(KeyQueue& queue, int code) {
   ++queue.count;
 }
 
-void PushKeys(KeyQueue& queue, const DecodedKeys& keys) {
-  for (int i = 0; i < keys.count; ++i) PushKey(queue, keys.codes[i]);
-}
-
 int PopKey(KeyQueue& queue) {
   int code = queue.codes[queue.first];
   queue.first = (queue.first + 1) % kKeyQueueSize;

@@ -4,8 +4,6 @@
 #ifndef LADLE_SHARED_CONSOLE_KEY_QUEUE_HPP
 #define LADLE_SHARED_CONSOLE_KEY_QUEUE_HPP
 
-#include "shared/console/key_decoder.hpp"
-
 namespace Console {
 
 constexpr int kKeyQueueSize = 1024;
@@ -22,8 +20,6 @@ inline bool HasKeys(const KeyQueue& queue) {
 }
 // Adds `code` at the end, or drops it when the queue is full.
 void PushKey(KeyQueue& queue, int code);
-// Adds every code of `keys`, in order.
-void PushKeys(KeyQueue& queue, const DecodedKeys& keys);
 // The oldest code, taken out or left in; the queue must have keys.
 int PopKey(KeyQueue& queue);
 int FirstKey(const KeyQueue& queue);

@@ -47,11 +47,6 @@ struct Screen {
 // colours, the cursor at column 1, row 1, nothing touched.
 void ResetScreen(Screen& screen, unsigned char attribute);
 
-// The cell at 1-based `column`, `row` (both must be on the screen).
-inline const Cell& CellAt(const Screen& screen, int column, int row) {
-  return screen.cells[row - 1][column - 1];
-}
-
 // Every cell blank in the current attribute; the cursor to column 1, row 1.
 void BlankScreen(Screen& screen);
 // From the cursor to the end of its row blank in the current attribute; the

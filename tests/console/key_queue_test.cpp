@@ -27,17 +27,13 @@ TEST(KeyQueue, KeysComeOutInTheOrderTheyCameAlsoAcrossTheRingsEnd) {
 TEST(KeyQueue, AFullQueueDropsTheNewestKeys) {
   auto queue = std::make_unique<Console::KeyQueue>();
   Console::ClearKeys(*queue);
-  Console::DecodedKeys three{};
-  three.count = 3;
-  three.codes[0] = 0;
-  three.codes[1] = 72;
-  three.codes[2] = 'a';
+  const int three[] = {0, 72, 'a'};  // an extended key (Up) and a letter
   for (int i = 0; i < Console::kKeyQueueSize; ++i) Console::PushKey(*queue, i);
-  Console::PushKeys(*queue, three);
+  for (int code : three) Console::PushKey(*queue, code);
   int taken = 0;
   while (Console::HasKeys(*queue)) EXPECT_EQ(Console::PopKey(*queue), taken++);
   EXPECT_EQ(taken, Console::kKeyQueueSize);
-  Console::PushKeys(*queue, three);
+  for (int code : three) Console::PushKey(*queue, code);
   EXPECT_EQ(Console::PopKey(*queue), 0);
   EXPECT_EQ(Console::PopKey(*queue), 72);
   EXPECT_EQ(Console::PopKey(*queue), 'a');

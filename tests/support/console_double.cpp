@@ -193,16 +193,25 @@ std::string TrimmedRow(int row) {
   return text;
 }
 
+namespace {
+
+// The console's cell at 1-based `column`, `row`.
+const Console::Cell& CellAt(int column, int row) {
+  return Console::CurrentScreen().cells[row - 1][column - 1];
+}
+
+}  // namespace
+
 unsigned char Character(int column, int row) {
-  return Console::CellAt(Console::CurrentScreen(), column, row).character;
+  return CellAt(column, row).character;
 }
 
 unsigned char Attribute(int column, int row) {
-  return Console::CellAt(Console::CurrentScreen(), column, row).attribute;
+  return CellAt(column, row).attribute;
 }
 
 bool InTerminalColours(int column, int row) {
-  return Console::CellAt(Console::CurrentScreen(), column, row).terminal_colours;
+  return CellAt(column, row).terminal_colours;
 }
 
 }  // namespace ConsoleDouble
