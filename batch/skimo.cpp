@@ -11,12 +11,12 @@
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/import_name_refusal.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/cli/stream_console.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/run_error.hpp"
-#include "shared/same_file.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -100,14 +100,13 @@ bool CreateImportFile(const char* input_name, const char* name) {
     ErrorReasons::WriteReason(name, kImportFileNotStandardOutput);
     return false;
   }
-  if (SameFile(PathToCompare(input_name, "/dev/stdin"), name)) {
+  const ImportNameRefusal refusal =
+      RefusalOfImportName(PathToCompare(input_name, "/dev/stdin"), name);
+  if (refusal != ImportNameRefusal::kNone) {
     WriteNameError("LW", name);
-    ErrorReasons::WriteReason(name, "is the input file");
-    return false;
-  }
-  if (StandardStreams::IsStandardOutput(name)) {
-    WriteNameError("LW", name);
-    ErrorReasons::WriteReason(name, "is standard output");
+    ErrorReasons::WriteReason(name, refusal == ImportNameRefusal::kIsTheExport
+                                        ? "is the input file"
+                                        : "is standard output");
     return false;
   }
   int failure = g_import_file.Create(name, LineEnd::kCrLf);

@@ -11,12 +11,11 @@
 #include "interactive/colours.hpp"
 #include "interactive/field_editor.hpp"
 #include "interactive/screen_layout.hpp"
-#include "shared/cli/standard_streams.hpp"
+#include "shared/cli/import_name_refusal.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
-#include "shared/same_file.hpp"
 #include "shared/text_case.hpp"
 
 namespace {
@@ -195,16 +194,17 @@ PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, boo
   do {
     WritePromptLines(kImportPrompt, kImportRow);
     if (!EditName(kImportRow, true, name, exit_key)) return PromptOutcome::Quit;
-    if (exit_key == KeyCode::kEnter && SameFile(PathOf(export_name).bytes, PathOf(name).bytes)) {
-      // Writing it would empty the export, or read back its own lines.
+    const ImportNameRefusal refusal =
+        exit_key == KeyCode::kEnter
+            ? RefusalOfImportName(PathOf(export_name).bytes, PathOf(name).bytes)
+            : ImportNameRefusal::kNone;
+    if (refusal == ImportNameRefusal::kIsTheExport) {
       Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kIsExportFile);
       Console::Pause(kMessageMs);
       exit_key = kNameNotTaken;
-    } else if (exit_key == KeyCode::kEnter &&
-               StandardStreams::IsStandardOutput(PathOf(name).bytes)) {
-      // The terminal the screens are drawn on ("/dev/tty", "/dev/stdout"):
-      // the import file's bytes would reach it raw.
+    } else if (refusal == ImportNameRefusal::kIsStandardOutput) {
+      // The terminal the screens are drawn on ("/dev/tty", "/dev/stdout").
       Console::Tone(kToneHertz, kToneMs);
       ShowMessage(name, kIsTheScreen);
       Console::Pause(kMessageMs);

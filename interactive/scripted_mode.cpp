@@ -10,10 +10,10 @@
 #include "interactive/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/import_name_refusal.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/run_error.hpp"
-#include "shared/same_file.hpp"
 #include "shared/text_file.hpp"
 
 namespace {
@@ -57,12 +57,17 @@ bool IsExistingFile(const char* name) {
 // The reason the import file cannot be `import_name`, or an empty text.
 std::string_view RefusalOf(const char* export_name, const char* import_name,
                            const SievoOptions& options) {
-  if (SameFile(PathToCompare(export_name, "/dev/stdin"),
-               PathToCompare(import_name, "/dev/stdout"))) {
-    return "is the export file";
+  const bool to_standard_output = IsStandardStreamName(import_name);
+  switch (RefusalOfImportName(PathToCompare(export_name, "/dev/stdin"),
+                              PathToCompare(import_name, "/dev/stdout"), to_standard_output)) {
+    case ImportNameRefusal::kIsTheExport:
+      return "is the export file";
+    case ImportNameRefusal::kIsStandardOutput:
+      return "is standard output";
+    case ImportNameRefusal::kNone:
+      break;
   }
-  if (IsStandardStreamName(import_name)) return std::string_view();
-  if (StandardStreams::IsStandardOutput(import_name)) return "is standard output";
+  if (to_standard_output) return std::string_view();
   if (!options.append && !options.overwrite && IsExistingFile(import_name)) {
     return kExistsWithoutAnswer;
   }

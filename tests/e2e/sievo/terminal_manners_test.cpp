@@ -597,6 +597,10 @@ TEST_F(SievoTerminal, AStopWhileAnExportComesSlowlyLeavesNoKeyToTheShellAndGoesO
     ASSERT_NE(job, session.Pid());
     session.Send(c.keys);
     if (c.stop_from_outside) {
+      // The keys reach the terminal's input first (the pseudo-terminal hands
+      // them on a moment after the write): sievo reads them while it waits,
+      // or else at the stop.
+      ::usleep(20 * 1000);
       ASSERT_EQ(::kill(job, SIGTSTP), 0);
     }
     ASSERT_TRUE(session.WaitForOutput("==END==")) << c.what << "\n" << session.Screen().Dump();
@@ -634,6 +638,7 @@ TEST_F(SievoTerminal, KeysUnreadAtAStopAreKeptForSievoAndNeverReachTheShell) {
   session.Send(std::string(21, 'k'));  // a full field and a tone
   ::usleep(10 * 1000);
   session.Send("\x1B[D");  // Left, while the tone sounds
+  ::usleep(5 * 1000);      // on the terminal's input before the stop
   ASSERT_EQ(::kill(job, SIGTSTP), 0);
   ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
   const std::size_t from = session.Output().rfind(kLeftOver);
