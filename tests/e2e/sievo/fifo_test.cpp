@@ -1,6 +1,8 @@
 // sievo's screens with FIFOs for files: the prompts only look at them, and
 // the conversion's open waits for the other end on the progress row while it
-// answers Esc, a resize, a stop and the ending signals.
+// answers Esc, a resize, a stop and the ending signals; a FIFO that takes
+// nothing for a while keeps the keys answered.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -136,6 +138,50 @@ TEST_F(SievoFifo, ImportFifoWaitsForItsReaderThenTakesTheImportFile) {
   EXPECT_EQ(reader.Wait().exit_code, 0);
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(Get("taken.lw"), ReadFile(kExpected));
+}
+
+// The import file is a FIFO whose reader takes nothing for a while: sievo
+// waits to write, and meanwhile Ctrl-Z stops it and, continued, Ctrl-L
+// draws the whole screen; once the reader reads, it completes.
+TEST_F(SievoFifo, CtrlZAndCtrlLAreAnsweredWhileTheImportFifoTakesNothing) {
+  std::string records;
+  while (records.size() < 400000) records += ReadFile(kSample);
+  Put("WORKFILE.TXT", records);
+  ASSERT_EQ(::mkfifo(Path("IMPORT.TXT").c_str(), 0644), 0);
+  const int reader = ::open(Path("IMPORT.TXT").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PtySession session;
+  ASSERT_TRUE(
+      session.StartShell("set -m; '" + kSievo + "'; echo; echo '==STOPPED=='; fg", folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, true)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText("Processing:")) << session.Screen().Dump();
+  session.WaitForQuiet();  // the FIFO is full: sievo waits to write
+  session.Send("\x1A");
+  ASSERT_TRUE(session.WaitForOutput("==STOPPED==")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText("Processing:")) << session.Screen().Dump();  // drawn anew
+  session.WaitForQuiet();
+  const std::size_t before_redraw = session.Output().size();
+  session.Send("\x0C");
+  EXPECT_TRUE(session.WaitForOutput("\x1B[0m\x1B[H\x1B[2J", before_redraw));
+
+  std::string taken;
+  char bytes[65536];
+  for (int reads = 0; reads < 5000; ++reads) {
+    ssize_t n = ::read(reader, bytes, sizeof bytes);
+    if (n == 0) break;  // sievo closed it
+    if (n > 0) {
+      taken.append(bytes, static_cast<std::size_t>(n));
+    } else {
+      session.WaitForQuiet(5, 20);  // sievo writes on
+    }
+  }
+  ::close(reader);
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+  ChildOutcome scripted =
+      ChildProcess(kSievo, {"WORKFILE.TXT", "SCRIPTED.TXT"}, folder_.Path()).Run();
+  ASSERT_EQ(scripted.exit_code, 0);
+  EXPECT_EQ(taken.size(), Get("SCRIPTED.TXT").size());
+  EXPECT_TRUE(taken == Get("SCRIPTED.TXT"));
 }
 
 }  // namespace
