@@ -109,6 +109,7 @@ struct State {
   Console::GlyphSet glyphs = Console::GlyphSet::kUtf8;  // how glyphs go out
   void (*quit_from_notice)() = nullptr;                 // Esc at the notice (SetQuitFromNotice)
   long long way_out_until = 0;  // on the way out: no write waits past this (0: none)
+  bool clear_at_stop = false;   // StopClearing: the picture goes before the user's screen is back
 
   // --- what the terminal shows
   Console::Picture picture;  // the terminal's content, as far as known
@@ -570,7 +571,9 @@ void KeepTypedBytes() {
 // it, as the system drops a pending stop at a continue.  Ctrl-Z typed on
 // the terminal (raw mode sends no signal) sends the stop signal to the
 // program's process group, as the terminal's own suspend key would, and
-// takes it at once (Keys, SuspendKey).
+// the next wait or refresh, right after the read that brought it, takes it
+// (Keys, SuspendKey).  Before the terminal goes to the shell, the bytes
+// typed and not read yet are read into the key queue (KeepTypedBytes).
 // ===========================================================================
 
 // True when a stop from outside waits, blocked.
@@ -921,39 +924,6 @@ void ToneOff() {}
 constexpr Console::ConsoleEnd kTerminalEnd = {Show,    WaitKey,  PeekKey, BreakCheckChanged, ToneOn,
                                               ToneOff, PauseFor, Now,     EndByBreakKey};
 
-// What the user's screen shows of the program's picture when it comes
-// back: on a terminal without an alternate screen, the last frame (the
-// shell's next line below it) or nothing.
-enum class Leaving { kPictureKept, kPictureCleared };
-
-// Stop and StopClearing.
-void StopWith(Leaving leaving) {
-  if (!g_state.started) return;
-  g_state.way_out_until = Now() + kWayOutMs;
-  ShowFitted(Console::CurrentScreen(), Fit::kClip);
-  if (leaving == Leaving::kPictureCleared && g_state.alternate) {
-    WriteWithin(kClearPicture.data(), kClearPicture.size(), WayOutLeft());
-  } else {
-    WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
-                WayOutLeft());
-  }
-  LeaveAlternateScreen(WayOutLeft());
-  g_state.started = false;
-  Console::DropEnd();
-  LeaveRawMode(WayOutLeft());
-  RemoveSignals();
-  CloseOutput();
-  g_state.way_out_until = 0;
-  // An ending signal that came on the way out still ends the program by it.
-  int sig = g_state.pending_signal;
-  if (sig != 0) {
-    g_state.pending_signal = 0;
-    Ending ending = EndingOf(sig);
-    if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
-    ::_exit(ending.exit_code);
-  }
-}
-
 void StopAtExit() {
   Stop();
 }
@@ -1001,11 +971,36 @@ void SetQuitFromNotice(void (*quit)()) {
 }
 
 void Stop() {
-  StopWith(Leaving::kPictureKept);
+  if (!g_state.started) return;
+  g_state.way_out_until = Now() + kWayOutMs;
+  ShowFitted(Console::CurrentScreen(), Fit::kClip);
+  if (g_state.clear_at_stop && g_state.alternate) {
+    WriteWithin(kClearPicture.data(), kClearPicture.size(), WayOutLeft());
+  } else {
+    WriteWithin(g_state.leaving_move, static_cast<std::size_t>(g_state.leaving_move_length),
+                WayOutLeft());
+  }
+  g_state.clear_at_stop = false;
+  LeaveAlternateScreen(WayOutLeft());
+  g_state.started = false;
+  Console::DropEnd();
+  LeaveRawMode(WayOutLeft());
+  RemoveSignals();
+  CloseOutput();
+  g_state.way_out_until = 0;
+  // An ending signal that came on the way out still ends the program by it.
+  int sig = g_state.pending_signal;
+  if (sig != 0) {
+    g_state.pending_signal = 0;
+    Ending ending = EndingOf(sig);
+    if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
+    ::_exit(ending.exit_code);
+  }
 }
 
 void StopClearing() {
-  StopWith(Leaving::kPictureCleared);
+  g_state.clear_at_stop = g_state.started;
+  Stop();
 }
 
 }  // namespace Terminal
