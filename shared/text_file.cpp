@@ -83,7 +83,7 @@ void TextReader::Close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
+    if (CloseFile(fd) != 0) {
       ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, name_);
     }
   }
@@ -105,8 +105,9 @@ int TextWriter::CreateNew(const char* path, LineEnd line_end) {
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   bool line_end_first = false;
-  int fd = OpenForAppend(path, &line_end_first);
-  if (fd < 0) return errno;
+  int fd = -1;
+  int failure = OpenForAppend(path, &line_end_first, &fd);
+  if (failure != 0) return failure;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
   name_ = path;
@@ -177,7 +178,7 @@ void TextWriter::Close() {
     if (output_file_) {
       output_file_ = false;
       failure = CloseOutputFile(fd, &name_taken_);  // and puts it in place
-    } else if (::close(fd) != 0 && errno != EINTR) {
+    } else if (CloseFile(fd) != 0) {
       failure = errno;
     }
     if (failure != 0) {

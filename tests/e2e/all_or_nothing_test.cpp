@@ -291,10 +291,24 @@ TEST_P(AllOrNothing, EachEndingSignalMidRunEndsItBySignalAndLeavesTheOldFile) {
   // more than a block of the import file written, the rest still to come.
   const ConverterProfile& p = GetParam();
   const NamedSignal signals[] = {
-      {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
-      {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
-      {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},
-      {SIGRTMIN, "SIGRTMIN"},
+      {SIGINT, "SIGINT"},
+      {SIGTERM, "SIGTERM"},
+      {SIGHUP, "SIGHUP"},
+      {SIGQUIT, "SIGQUIT"},
+      {SIGALRM, "SIGALRM"},
+      {SIGUSR1, "SIGUSR1"},
+      {SIGUSR2, "SIGUSR2"},
+      {SIGXCPU, "SIGXCPU"},
+      {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},
+      {SIGPOLL, "SIGPOLL"},
+      {SIGPWR, "SIGPWR"},
+      // Sent by another program, SIGPIPE ends skimo too (its own writes to
+      // a reader gone fail instead); the crash signals take the same way out.
+      {SIGPIPE, "SIGPIPE"},
+      {SIGSEGV, "SIGSEGV"},
+      {SIGABRT, "SIGABRT"},
+      {SIGBUS, "SIGBUS"},
   };
   const std::string part = p.big.substr(0, 100000);
   for (const Scenario& scenario : Scenarios()) {
