@@ -1,13 +1,16 @@
 // sievo's screens with FIFOs for files: the prompts only look at them, and
 // the conversion's open waits for the other end on the progress row while it
 // answers Esc, a resize, a stop and the ending signals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/child_process.hpp"
@@ -33,7 +36,7 @@ class SievoFifo : public InWorkFolder<testing::Test> {
 
   // From the instruction screen through both prompts with the default
   // names (`overwrite`: O at the question about an existing import file).
-  static bool AcceptBothNames(PtySession& session, bool overwrite) {
+  static bool AcceptBothNames(PtySession& session, bool overwrite, const char* answer = "o") {
     if (!session.WaitForText(kPressAnyKey)) return false;
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
@@ -46,7 +49,7 @@ class SievoFifo : public InWorkFolder<testing::Test> {
     session.Send("\r");
     if (!overwrite) return true;
     if (!session.WaitForText("already exists")) return false;
-    session.Send("o");
+    session.Send(answer);
     return true;
   }
 
@@ -136,6 +139,47 @@ TEST_F(SievoFifo, ImportFifoWaitsForItsReaderThenTakesTheImportFile) {
   EXPECT_EQ(reader.Wait().exit_code, 0);
   ExpectTerminalModesRestored(session);
   EXPECT_EQ(Get("taken.lw"), ReadFile(kExpected));
+}
+
+TEST_F(SievoFifo, ALockHeldByAnotherProgramShowsTheWaitingRowAndEscEndsTheRunWritingNothing) {
+  // "flock IMPORT.TXT sleep 60" while the user answers A(ppend): the one
+  // wait shows on the progress row and answers Esc, as for a FIFO.
+  Put("WORKFILE.TXT", ReadFile(kSample));
+  const std::string old = "old recipe\r\n";
+  Put("IMPORT.TXT", old);
+  int holder = ::open(Path("IMPORT.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, true, "a")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForImport)) << session.Screen().Dump();
+  EXPECT_EQ(session.Screen().TrimmedRow(20), kWaitingForImport);
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1) << session.Screen().Dump();
+  ExpectModesAsBefore(session);
+  EXPECT_EQ(Get("IMPORT.TXT"), old);
+  EXPECT_EQ(FolderNames(folder_.Path()), (std::vector<std::string>{"IMPORT.TXT", "WORKFILE.TXT"}));
+  ::close(holder);
+}
+
+TEST_F(SievoFifo, AHangUpIgnoredAtTheStartStaysIgnoredOnTheScreens) {
+  // Started by nohup (SIGHUP ignored): a hang-up does not end the screens.
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  PtySession session;
+  ASSERT_TRUE(
+      session.Start("/bin/sh", {"-c", "trap '' HUP; exec '" + kSievo + "'"}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, false)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForExport)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  ASSERT_EQ(::kill(session.Pid(), SIGHUP), 0);
+  ::usleep(500000);
+  const char state = ProcessStateOf(session.Pid());
+  EXPECT_TRUE(state != 0 && state != 'Z') << "ended by the ignored hang-up";
+  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(1000), 128 + SIGTERM);
+  ExpectModesAsBefore(session);
+  EXPECT_FALSE(Has("IMPORT.TXT"));
 }
 
 }  // namespace
