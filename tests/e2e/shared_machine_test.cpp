@@ -53,6 +53,17 @@ void HandOver(const std::string& folder, bool unprivileged) {
   }
 }
 
+// The program as a shell that `unprivileged` runs can start it: the
+// binary itself, or for an unprivileged user (whom the build's folders may
+// keep out) a copy of it in the work folder.
+std::string ProgramFor(bool unprivileged, const std::string& program, const std::string& folder) {
+  if (!unprivileged) return program;
+  const std::string copy = folder + "/program";
+  WriteFile(copy, ReadFile(program));
+  EXPECT_EQ(::chmod(copy.c_str(), 0755), 0);
+  return copy;
+}
+
 // A run of `program` with `args` in `folder`, as `unprivileged` says.
 ChildOutcome RunAs(bool unprivileged, const std::string& program,
                    const std::vector<std::string>& args, const std::string& folder) {
@@ -215,7 +226,8 @@ TEST_P(SharedMachine, TheTemporaryIsPrivateFromItsBirthAndSyncedOnlyWhenItReplac
         ASSERT_EQ(::chmod(Path(p.output).c_str(), 0644), 0);
       }
       HandOver(folder_.Path(), unprivileged);
-      const std::string run = CommandLine(p.program, Replacing(p.output));
+      const std::string run =
+          CommandLine(ProgramFor(unprivileged, p.program, folder_.Path()), Replacing(p.output));
       ChildOutcome outcome =
           RunAs(unprivileged, "/bin/sh",
                 {"-c",
@@ -228,6 +240,7 @@ TEST_P(SharedMachine, TheTemporaryIsPrivateFromItsBirthAndSyncedOnlyWhenItReplac
       ASSERT_EQ(outcome.exit_code, 0) << what << ": " << outcome.err;
       const TemporaryTrace t = ReadTrace(Get("trace.txt"), p.output);
       ::unlink(Path("trace.txt").c_str());
+      ::unlink(Path("program").c_str());
       ASSERT_TRUE(t.created) << what;
       EXPECT_EQ(t.creation_mode, "0600") << what;
       EXPECT_FALSE(t.mode_before_last_write) << what;
@@ -303,17 +316,20 @@ struct TightSpot {
   const char* what;
   std::string name;    // the import file's name
   const char* limits;  // the shell's ulimit commands
+  int exit_code;       // the run-time error's number (0: any failure)
 };
 
 TEST_P(SharedMachine, ANameOrASystemWithoutRoomForATemporaryKeepsTheOldFile) {
   // A name of 250 bytes (a temporary ".NAME.XXXXXX" would pass the longest
-  // name), or five descriptors in all: under a file-size limit of 8 KB the
-  // run fails and the old file stays as it was.  Without the limit the long
+  // name), or five or six descriptors in all (none left for the temporary):
+  // under a file-size limit of 8 KB the run fails and the old file stays as
+  // it was.  Without the limit the long
   // name still gets its whole file, and no temporary stays.
   const ConverterProfile& p = GetParam();
   const TightSpot spots[] = {
-      {"a 250-byte name", std::string(243, 'n') + ".out.lw", "ulimit -f 16"},
-      {"five descriptors", p.output, "ulimit -n 5; ulimit -f 16"},
+      {"a 250-byte name", std::string(243, 'n') + ".out.lw", "ulimit -f 16", 101},
+      {"five descriptors", p.output, "ulimit -n 5; ulimit -f 16", 0},
+      {"six descriptors, none for the temporary", p.output, "ulimit -n 6; ulimit -f 16", 4},
   };
   for (bool unprivileged : Runners()) {
     for (const TightSpot& spot : spots) {
@@ -321,14 +337,18 @@ TEST_P(SharedMachine, ANameOrASystemWithoutRoomForATemporaryKeepsTheOldFile) {
       Put(p.input, p.big);
       Put(spot.name, kOldFile);
       HandOver(folder_.Path(), unprivileged);
-      const std::string run = CommandLine(p.program, Replacing(spot.name));
-      ChildOutcome outcome =
-          RunAs(unprivileged, "/bin/sh", {"-c", std::string(spot.limits) + "; " + run},
-                folder_.Path());
-      EXPECT_NE(outcome.exit_code, 0) << what;
+      const std::string run =
+          CommandLine(ProgramFor(unprivileged, p.program, folder_.Path()), Replacing(spot.name));
+      ChildOutcome outcome = RunAs(unprivileged, "/bin/sh",
+                                   {"-c", std::string(spot.limits) + "; " + run}, folder_.Path());
+      if (spot.exit_code != 0) {
+        EXPECT_EQ(outcome.exit_code, spot.exit_code) << what << ": " << outcome.err;
+      } else {
+        EXPECT_NE(outcome.exit_code, 0) << what;
+      }
+      ::unlink(Path("program").c_str());
       EXPECT_PRED_FORMAT2(SameBytes, Get(spot.name), kOldFile) << what;
-      EXPECT_EQ(FolderNames(folder_.Path()), Sorted({spot.name, p.input}))
-          << what;
+      EXPECT_EQ(FolderNames(folder_.Path()), Sorted({spot.name, p.input})) << what;
       ::unlink(Path(spot.name).c_str());
     }
     const std::string long_name = spots[0].name;
