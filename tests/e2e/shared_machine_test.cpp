@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,17 +168,20 @@ struct TemporaryTrace {
 
 TemporaryTrace ReadTrace(const std::string& trace, const std::string& output) {
   TemporaryTrace t;
-  const std::regex creation("openat\\(\\d+, \"\\." + output +
-                            "\\.[A-Za-z0-9]{6}\", [A-Z_|]*O_EXCL[A-Z_|]*, (0[0-7]+)\\) = (\\d+)");
   std::istringstream lines(trace);
   std::string fd;
   std::vector<std::string> calls;  // on the temporary, in order
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (fd.empty() && std::regex_search(line, m, creation)) {
+    // openat(5, ".out.lw.a1B2c3", O_WRONLY|O_CREAT|O_EXCL|O_CLOEXEC, 0600) = 6
+    const std::size_t name = line.find("openat(");
+    const std::size_t result = line.rfind(") = ");
+    if (fd.empty() && name != std::string::npos && result != std::string::npos &&
+        line.find("\"." + output + ".", name) != std::string::npos &&
+        line.find("O_EXCL", name) != std::string::npos) {
+      const std::size_t mode = line.rfind(", ", result);
       t.created = true;
-      t.creation_mode = m[1];
-      fd = m[2];
+      t.creation_mode = line.substr(mode + 2, result - mode - 2);
+      fd = line.substr(result + 4);
       continue;
     }
     if (fd.empty()) continue;
@@ -312,6 +314,10 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
   return names;
 }
 
+// The shell's descriptors past the standard three closed (a make that runs
+// the tests hands its own down), so that a limit counts the program's alone.
+const std::string kOnlyTheStandardStreams = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ";
+
 struct TightSpot {
   const char* what;
   std::string name;    // the import file's name
@@ -339,8 +345,9 @@ TEST_P(SharedMachine, ANameOrASystemWithoutRoomForATemporaryKeepsTheOldFile) {
       HandOver(folder_.Path(), unprivileged);
       const std::string run =
           CommandLine(ProgramFor(unprivileged, p.program, folder_.Path()), Replacing(spot.name));
-      ChildOutcome outcome = RunAs(unprivileged, "/bin/sh",
-                                   {"-c", std::string(spot.limits) + "; " + run}, folder_.Path());
+      ChildOutcome outcome =
+          RunAs(unprivileged, "/bin/sh", {"-c", kOnlyTheStandardStreams + spot.limits + "; " + run},
+                folder_.Path());
       if (spot.exit_code != 0) {
         EXPECT_EQ(outcome.exit_code, spot.exit_code) << what << ": " << outcome.err;
       } else {
