@@ -363,7 +363,6 @@ void SetOutputFileNotices(void (*attributes_not_kept)(const char* name, int errn
 
 int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
   *fd = -1;
-  Forget();
   struct stat named;
   if (::lstat(path, &named) != 0) {
     if (errno != ENOENT) return errno;
