@@ -286,7 +286,36 @@ struct NamedSignal {
   const char* name;
 };
 
+// A sanitized program under test leaves the crash signals to the
+// program's own handler, as an unsanitized one has them, for the life of
+// the object.
+class CrashSignalsLeftToTheProgram {
+ public:
+  CrashSignalsLeftToTheProgram() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    had_ = asan != nullptr;
+    saved_ = had_ ? asan : "";
+    ::setenv("ASAN_OPTIONS",
+             (saved_ + (had_ ? ":" : "") + "handle_segv=0:handle_sigbus=0:handle_abort=0").c_str(),
+             1);
+  }
+  ~CrashSignalsLeftToTheProgram() {
+    if (had_) {
+      ::setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  CrashSignalsLeftToTheProgram(const CrashSignalsLeftToTheProgram&) = delete;
+  CrashSignalsLeftToTheProgram& operator=(const CrashSignalsLeftToTheProgram&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
 TEST_P(AllOrNothing, EachEndingSignalMidRunEndsItBySignalAndLeavesTheOldFile) {
+  const CrashSignalsLeftToTheProgram crashes;
   // The export comes through a FIFO, so the run is sure to be part-way:
   // more than a block of the import file written, the rest still to come.
   const ConverterProfile& p = GetParam();

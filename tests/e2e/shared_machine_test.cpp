@@ -233,7 +233,10 @@ TEST_P(SharedMachine, TheTemporaryIsPrivateFromItsBirthAndSyncedOnlyWhenItReplac
       ChildOutcome outcome =
           RunAs(unprivileged, "/bin/sh",
                 {"-c",
-                 "umask 000; exec strace -f -o trace.txt -e trace=openat,write,fchmod,"
+                 "umask 000; "
+                 // A sanitized program's leak check cannot run under strace.
+                 "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; exec "
+                 "strace -f -o trace.txt -e trace=openat,write,fchmod,"
                  "fsync,fdatasync,rename,renameat,renameat2 sh -c \"" +
                      run + "\""},
                 folder_.Path());
