@@ -467,7 +467,7 @@ void KeepOutputFileEnd(off_t old_length, off_t kept_length) {
   g_state.kept_length = kept_length;
 }
 
-int CloseOutputFile(int fd, bool* name_taken) {
+int CloseOutputFile(int fd, bool* name_taken, int* kept) {
   *name_taken = false;
   if (g_state.open == kAdding) {
     // New recipes shorter than the run of marks they were written over:
@@ -497,6 +497,7 @@ int CloseOutputFile(int fd, bool* name_taken) {
     return 0;
   }
   if (failure == EEXIST && g_state.replacing == Replacing::kNewNameOnly) {
+    if (kept != nullptr) *kept = OpenInFolder(g_state.folder, g_state.temporary, O_RDONLY, 0);
     UndoOutputFile(WayOutFrom::kProgram);
     Forget();
     *name_taken = true;

@@ -90,6 +90,10 @@ void SetOutputFileNotices(void (*attributes_not_kept)(const char* name, int errn
 // caller reports it).  `name_taken` tells that another run took a new name
 // first: the temporary is then removed.  A failure to put the file in place
 // ends the program with the run-time error report.
-int CloseOutputFile(int fd, bool* name_taken);
+// With `kept` (a new name made by adding: --append to a missing name), a
+// name taken first keeps the finished recipes, their temporary's name gone,
+// readable through `*kept` (-1 with errno set when it cannot be opened), so
+// that they can be added to the file now there.
+int CloseOutputFile(int fd, bool* name_taken, int* kept = nullptr);
 
 #endif  // LADLE_SHARED_OUTPUT_FILE_HPP

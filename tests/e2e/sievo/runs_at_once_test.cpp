@@ -169,4 +169,44 @@ TEST_F(RunsAtOnce, AFailedRunAddingToANewNameNeverRemovesTheFileAnotherRunPutThe
             (std::vector<std::string>{"IMPORT.TXT", "alone.txt", "first.mcb", "second.mcb"}));
 }
 
+TEST_F(RunsAtOnce, ARunAddingToANewNameThatAnotherRunTookFirstAddsItsRecipesToThatFile) {
+  // Both runs add to a missing name; the second puts its whole file there
+  // while the first still converts: the first's recipes then go at the end
+  // of that file, as if it had been there from the start.
+  ASSERT_EQ(::mkfifo(Path("first.mcb").c_str(), 0644), 0);
+  const std::string first_export = ExportOfRun(1, 10);
+  ASSERT_LT(first_export.size(), 65536u);
+  Put("second.mcb", ExportOfRun(2, 3));
+  ChildProcess first(SIEVO_BIN, {"--append", "first.mcb", "IMPORT.TXT"}, folder_.Path());
+  first.Start();
+  int fd = OpenFifoForWriting(Path("first.mcb"));
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
+  auto has_temporary = [this] {
+    for (const std::string& name : FolderNames(folder_.Path())) {
+      if (name.compare(0, 12, ".IMPORT.TXT.") == 0) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 2000 && !has_temporary(); ++i) ::usleep(1000);
+  ASSERT_TRUE(has_temporary()) << "the first run writes its temporary";
+  ChildOutcome second =
+      ChildProcess(SIEVO_BIN, {"--append", "second.mcb", "IMPORT.TXT"}, folder_.Path()).Run();
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  ASSERT_EQ(::write(fd, first_export.data(), first_export.size()),
+            static_cast<ssize_t>(first_export.size()));
+  ::close(fd);
+  ChildOutcome outcome = first.Wait();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  Put("first-again.mcb", first_export);
+  Put("alone.txt", "");
+  ASSERT_EQ(AddAlone("second.mcb"), 0);
+  ASSERT_EQ(AddAlone("first-again.mcb"), 0);
+  EXPECT_PRED_FORMAT2(SameBytes, Get("IMPORT.TXT"), Get("alone.txt"));
+  EXPECT_EQ(FolderNames(folder_.Path()),
+            (std::vector<std::string>{"IMPORT.TXT", "alone.txt", "first-again.mcb", "first.mcb",
+                                      "second.mcb"}));
+}
+
 }  // namespace
