@@ -96,7 +96,11 @@ void Forget() {
 void CutBack() {
   const off_t kept = g_state.kept_length;
   const off_t old = g_state.old_length;
-  bool failed = ::ftruncate(g_state.guard, old) != 0 && errno != EINTR;
+  int cut;
+  do {
+    cut = ::ftruncate(g_state.guard, old);
+  } while (cut != 0 && errno == EINTR);
+  bool failed = cut != 0;
   failed = failed || (kept < old && ::lseek(g_state.guard, kept, SEEK_SET) != kept);
   for (off_t at = kept; !failed && at < old;) {
     std::size_t size = old - at < static_cast<off_t>(sizeof kCtrlZs.bytes)
@@ -271,6 +275,16 @@ bool RefusedForPermission(int error) {
   return error == EACCES || error == EPERM;
 }
 
+// True when the temporary has the attribute `name` already with the value
+// in g_attribute_value (a security label the system gave it, say): nothing
+// to set, and nothing to fail.
+bool HasAttribute(int temporary, const char* name, std::size_t size) {
+  static char own[sizeof g_attribute_value];
+  ssize_t n = ::fgetxattr(temporary, name, own, sizeof own);
+  return n >= 0 && static_cast<std::size_t>(n) == size &&
+         std::memcmp(own, g_attribute_value, size) == 0;
+}
+
 // The old file's extended attributes (POSIX ACLs among them) on the
 // temporary; an ACL the temporary took from its folder and the old file had
 // not is taken off.  0, or the errno of the first that would not go over.
@@ -284,6 +298,7 @@ int CopyAttributes(int temporary) {
     at += static_cast<ssize_t>(std::strlen(name)) + 1;
     if (std::strcmp(name, "system.posix_acl_access") == 0) had_acl = true;
     ssize_t size = ::fgetxattr(g_state.old, name, g_attribute_value, sizeof g_attribute_value);
+    if (size >= 0 && HasAttribute(temporary, name, static_cast<std::size_t>(size))) continue;
     if (size < 0 ||
         ::fsetxattr(temporary, name, g_attribute_value, static_cast<std::size_t>(size), 0) != 0) {
       if (failure == 0) failure = errno;
