@@ -153,19 +153,6 @@ int ReadAllAt(int fd, char* into, std::size_t size, off_t at) {
   return 0;
 }
 
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t at) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
-  return 0;
-}
-
 int TruncateFile(int fd, off_t length) {
   for (;;) {
     if (::ftruncate(fd, length) == 0) return 0;

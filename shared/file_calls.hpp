@@ -1,7 +1,7 @@
 // The file calls both converters make, each again after an interruption by
 // a signal (EINTR), so that a signal handled meanwhile never fails a run.
 // One way each, and every loop over a system call lives here: open, read,
-// read at a place, write all, write all at a place, truncate, rename, close,
+// read at a place, write all, truncate, rename, close,
 // and the one write that is safe in a signal handler (the terminal end's
 // and the run-time error report's).
 #ifndef LADLE_SHARED_FILE_CALLS_HPP
@@ -70,11 +70,8 @@ int OpenInFolder(int folder, const char* name, int flags, unsigned mode);
 // file ended first.
 int ReadAllAt(int fd, char* into, std::size_t size, off_t at);
 
-// Writes all of `data` at `at` (pwrite(2)): 0 or errno (ENOSPC when the
-// file takes nothing more).
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t at);
-
-// ftruncate(2): 0 or errno.
+// ftruncate(2): 0 or errno.  Calls nothing else, so it is safe in a
+// signal handler.
 int TruncateFile(int fd, off_t length);
 
 // renameat(2) in one folder: 0 or errno.

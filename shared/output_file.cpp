@@ -96,11 +96,7 @@ void Forget() {
 void CutBack() {
   const off_t kept = g_state.kept_length;
   const off_t old = g_state.old_length;
-  int cut;
-  do {
-    cut = ::ftruncate(g_state.guard, old);
-  } while (cut != 0 && errno == EINTR);
-  bool failed = cut != 0;
+  bool failed = TruncateFile(g_state.guard, old) != 0;
   failed = failed || (kept < old && ::lseek(g_state.guard, kept, SEEK_SET) != kept);
   for (off_t at = kept; !failed && at < old;) {
     std::size_t size = old - at < static_cast<off_t>(sizeof kCtrlZs.bytes)
