@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,51 @@ TEST_F(SievoFifo, AHangUpIgnoredAtTheStartStaysIgnoredOnTheScreens) {
   EXPECT_EQ(session.WaitForExit(1000), 128 + SIGTERM);
   ExpectModesAsBefore(session);
   EXPECT_FALSE(Has("IMPORT.TXT"));
+}
+
+TEST_F(SievoFifo, ACrashSignalMidConversionRemovesTheTemporaryGivesTheTerminalBackAndKills) {
+  // Half the export sent through a FIFO: the temporary is there, the rest
+  // of the export still to come, when SIGSEGV or SIGABRT comes.
+  struct Crash {
+    int number;
+    const char* name;
+  };
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options = std::string(asan != nullptr ? asan : "") +
+                                        (asan != nullptr ? ":" : "") +
+                                        "handle_segv=0:handle_sigbus=0:handle_abort=0";
+  const std::string sample = ReadFile(kSample);
+  for (const Crash& crash : {Crash{SIGSEGV, "SIGSEGV"}, Crash{SIGABRT, "SIGABRT"}}) {
+    ::unlink(Path("WORKFILE.TXT").c_str());
+    ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+    PtySession session;
+    session.SetEnvironment("ASAN_OPTIONS", sanitizer_options);
+    ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+    ASSERT_TRUE(AcceptBothNames(session, false)) << crash.name << session.Screen().Dump();
+    int fd = OpenFifoForWriting(Path("WORKFILE.TXT"));
+    ASSERT_GE(fd, 0) << crash.name;
+    const std::string half = sample.substr(0, sample.size() / 2);
+    ASSERT_EQ(::write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    bool temporary = false;
+    for (int i = 0; i < 2000 && !temporary; ++i) {
+      for (const std::string& name : FolderNames(folder_.Path())) {
+        temporary = temporary || name.compare(0, 12, ".IMPORT.TXT.") == 0;
+      }
+      if (!temporary) ::usleep(1000);
+    }
+    ASSERT_TRUE(temporary) << crash.name << ": the import file is being written";
+    session.WaitForQuiet();
+    ASSERT_EQ(::kill(session.Pid(), crash.number), 0);
+    EXPECT_EQ(session.WaitForExit(), 128 + crash.number) << crash.name;
+    ::close(fd);
+    ExpectModesAsBefore(session);
+    EXPECT_FALSE(session.Screen().OnAlternateScreen()) << crash.name;
+    std::vector<std::string> left;
+    for (const std::string& name : FolderNames(folder_.Path())) {
+      if (name.compare(0, 4, "core") != 0) left.push_back(name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"WORKFILE.TXT"}) << crash.name;
+  }
 }
 
 }  // namespace
