@@ -78,36 +78,44 @@ std::string CommandLine(const std::string& program, const std::vector<std::strin
   return line;
 }
 
-// Sets /proc/sys/fs/protected_symlinks for the life of the object, and puts
-// the old value back; `set` tells whether it holds the value asked for.
-class ProtectedSymlinks {
+// Sets one of the kernel's rules (/proc/sys/fs/protected_symlinks, say) for
+// the life of the object, and puts the old value back; `set` tells whether
+// it holds the value asked for.  The rules are the whole machine's: a lock
+// keeps every other test that sets one (of this suite or another run of
+// it) waiting meanwhile, so that none puts a rule back under another.
+class KernelRule {
  public:
-  explicit ProtectedSymlinks(const std::string& value) {
-    old_ = ReadFile(kPath);
+  KernelRule(const char* path, const std::string& value) : path_(path) {
+    lock_ = ::open("/tmp/ladle_kernel_rules.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    old_ = ReadFile(path_);
     if (old_.empty()) return;
     if (old_.substr(0, value.size()) == value) {
       set = true;
       old_.clear();  // nothing to put back
       return;
     }
-    std::ofstream out(kPath);
+    std::ofstream out(path_);
     out << value << "\n";
     out.close();
-    set = out.good() && ReadFile(kPath).substr(0, value.size()) == value;
+    set = out.good() && ReadFile(path_).substr(0, value.size()) == value;
   }
-  ~ProtectedSymlinks() {
-    if (old_.empty()) return;
-    std::ofstream out(kPath);
-    out << old_;
+  ~KernelRule() {
+    if (!old_.empty()) {
+      std::ofstream out(path_);
+      out << old_;
+    }
+    if (lock_ >= 0) ::close(lock_);
   }
-  ProtectedSymlinks(const ProtectedSymlinks&) = delete;
-  ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
+  KernelRule(const KernelRule&) = delete;
+  KernelRule& operator=(const KernelRule&) = delete;
 
   bool set = false;
 
  private:
-  static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
+  const char* path_;
   std::string old_;
+  int lock_ = -1;
 };
 
 struct PlantedLink {
@@ -121,7 +129,7 @@ TEST_P(SharedMachine, ALinkPlantedByAnotherUserInAStickyFolderIsRefusedAsTheShel
   // the run, before anything is written wherever the link leads.
   if (::geteuid() != 0)
     GTEST_SKIP() << "planting another user's link and setting the rule need root";
-  ProtectedSymlinks rule("1");
+  KernelRule rule("/proc/sys/fs/protected_symlinks", "1");
   if (!rule.set) GTEST_SKIP() << "fs.protected_symlinks cannot be set here (no writable /proc/sys)";
   const ConverterProfile& p = GetParam();
   const PlantedLink links[] = {
@@ -154,6 +162,33 @@ TEST_P(SharedMachine, ALinkPlantedByAnotherUserInAStickyFolderIsRefusedAsTheShel
     EXPECT_FALSE(Has("private/new.lw")) << planted.what;
     EXPECT_EQ(FolderNames(Path("sticky")), std::vector<std::string>{p.output}) << planted.what;
   }
+}
+
+TEST_P(SharedMachine, AnotherUsersFileInAStickyFolderIsRefusedAsTheShellRefusesIt) {
+  // With protected_regular on, root's "> FILE" is refused for another
+  // user's file in a world-writable sticky folder (a file planted in /tmp
+  // under a name root is known to write), and so is the run.
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "planting another user's file and setting the rule need root";
+  KernelRule rule("/proc/sys/fs/protected_regular", "1");
+  if (!rule.set) GTEST_SKIP() << "fs.protected_regular cannot be set here (no writable /proc/sys)";
+  const ConverterProfile& p = GetParam();
+  Put(p.input, p.sample);
+  ASSERT_EQ(::mkdir(Path("sticky").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(Path("sticky").c_str(), 01777), 0);
+  const std::string planted = std::string("sticky/") + p.output;
+  Put(planted, kOldFile);
+  ASSERT_EQ(::chmod(Path(planted).c_str(), 0666), 0);
+  ASSERT_EQ(::chown(Path(planted).c_str(), kUnprivilegedUid, kUnprivilegedGid), 0);
+  ChildOutcome shell =
+      ChildProcess("/bin/sh", {"-c", "echo x > '" + planted + "'"}, folder_.Path()).Run();
+  ASSERT_NE(shell.exit_code, 0) << "the shell itself is refused";
+
+  ChildOutcome outcome = ChildProcess(p.program, Replacing(planted), folder_.Path()).Run();
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.err, p.output_refused(planted) + ReasonLine(p, planted, "Permission denied"));
+  EXPECT_PRED_FORMAT2(SameBytes, Get(planted), kOldFile);
+  EXPECT_EQ(FolderNames(Path("sticky")), std::vector<std::string>{p.output});
 }
 
 // What a trace of the run tells of the temporary: the mode it was created
