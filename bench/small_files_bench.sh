@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Many small CC exports, one skimo -q for each from a shell loop, beside the
 # same loop running cat on the same files: where starting the process is
-# most of the cost.
+# most of the cost.  Twice: for new names (skimo writes no fsync; beside
+# "cat IN > OUT"), and replacing the files the run before made (skimo
+# fsyncs each before its rename; beside "cat IN > OUT && sync OUT").  Then
+# one big export (BIG_MB) the same two ways.
 #
 # Usage: bash bench/small_files_bench.sh SKIMO [COUNT]
 #   COUNT  files (default 400), each of 2 to 20 KB of whole recipes, cut from
 #          a wide-range export (gen_wide_cc.py, seed 2) and from one of the
 #          old generator (gen_cc_export.py)
-# Environment: RESULTS, TMPDIR, ROUNDS (default 11): see bench_common.sh.
+# Environment: RESULTS, TMPDIR, ROUNDS (default 11): see bench_common.sh;
+#   BIG_MB (default 68, 0: none) the size of the big export.  TMPDIR decides
+#   where the files go: a folder on a disk, or a tmpfs (/dev/shm), where an
+#   fsync costs nothing.
 #
 # The loops (small_files_loop.sh) run under bash, started directly by
-# hyperfine; every output folder is emptied before the clock starts.  The
-# figures are the medians of interleaved rounds, each after a warm-up run.
+# hyperfine; for new names every output folder is emptied before the clock
+# starts.  The figures are the medians of interleaved rounds, each after a
+# warm-up run.
 source "$(dirname "$0")/bench_common.sh"
 skimo=$(program "${1:?usage: small_files_bench.sh SKIMO [COUNT]}")
 count=${2:-400}
@@ -27,10 +34,33 @@ for data in wide old; do
   mkdir "$work/out"
   echo "input: $data, $count files, $(du -sb "$work/$data" | cut -f1) bytes"
   python3 "$bench/hyperfine_pair.py" --json "$results/small-files-$data.json" \
-    --output "$work/stdout" --label "$count small $data CC exports, one process each" \
+    --output "$work/stdout" --label "$count small $data CC exports, one process each, new names" \
     --rounds "$rounds" --prepare "find $work/out -mindepth 1 -delete" \
     "skimo -q" "$bash_bin $bench/small_files_loop.sh skimo $skimo $work/$data $work/out" \
     cat "$bash_bin $bench/small_files_loop.sh cat $cat_bin $work/$data $work/out"
+  # Replacing: the warm-up run of each round leaves the files the timed run
+  # replaces.
+  python3 "$bench/hyperfine_pair.py" --json "$results/small-files-$data-replacing.json" \
+    --output "$work/stdout" --label "$count small $data CC exports, one process each, replacing" \
+    --rounds "$rounds" \
+    "skimo -q" "$bash_bin $bench/small_files_loop.sh skimo $skimo $work/$data $work/out" \
+    "cat, sync" "$bash_bin $bench/small_files_loop.sh cat-sync $cat_bin $work/$data $work/out"
   rm -rf "$work/out"
 done
-echo "JSON: $results/small-files-{wide,old}.json"
+big_mb=${BIG_MB:-68}
+if ((big_mb > 0)); then
+  mkdir "$work/bigin" "$work/big"
+  python3 "$bench/gen_wide_cc.py" "${big_mb}M" 2 >"$work/bigin/big.cc"
+  sync "$work/bigin/big.cc"
+  echo "input: one export of $(stat -c %s "$work/bigin/big.cc") bytes"
+  python3 "$bench/hyperfine_pair.py" --json "$results/big-export-new.json" \
+    --output "$work/stdout" --label "a $big_mb MB CC export, a new name" \
+    --rounds "$rounds" --prepare "find $work/big -mindepth 1 -delete" \
+    "skimo -q" "$bash_bin $bench/small_files_loop.sh skimo $skimo $work/bigin $work/big" \
+    cat "$bash_bin $bench/small_files_loop.sh cat $cat_bin $work/bigin $work/big"
+  python3 "$bench/hyperfine_pair.py" --json "$results/big-export-replacing.json" \
+    --output "$work/stdout" --label "a $big_mb MB CC export, replacing" --rounds "$rounds" \
+    "skimo -q" "$bash_bin $bench/small_files_loop.sh skimo $skimo $work/bigin $work/big" \
+    "cat, sync" "$bash_bin $bench/small_files_loop.sh cat-sync $cat_bin $work/bigin $work/big"
+fi
+echo "JSON: $results/small-files-{wide,old}{,-replacing}.json, $results/big-export-{new,replacing}.json"

@@ -59,7 +59,7 @@ void LoadColours() {
     }
     have += static_cast<int>(n);
   }
-  if (::close(fd) != 0) {
+  if (CloseFile(fd) != 0) {
     ReportRunError(RunErrorNumber(errno), ErrorPlace::kRecordFileClose, Colours::kSettingsFileName);
   }
   for (int i = 0; i < kRecordSize; ++i) g_colours[i] = record[i];

@@ -93,7 +93,7 @@ bool Opens(const FileName& name) {
   if (fd < 0) return false;
   struct stat st;
   bool opens = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (CloseFile(fd) != 0) {
     ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, path.bytes);
   }
   return opens;

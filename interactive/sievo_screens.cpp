@@ -20,6 +20,7 @@
 #include "shared/file_calls.hpp"
 #include "shared/run_error.hpp"
 #include "shared/text_file.hpp"
+#include "shared/way_out.hpp"
 
 namespace {
 
@@ -214,7 +215,7 @@ void WaitForOtherEnd(int fd) {
 }
 
 void WaitForFileShowingProgress(int fd, FileWait wait) {
-  if (wait == FileWait::kOtherEnd) {
+  if (wait == FileWait::kOtherEnd || wait == FileWait::kLock) {
     WaitForOtherEnd(fd);
     return;
   }
@@ -308,14 +309,16 @@ void ShowCompletion() {
   Console::WriteText(kReadyAfter, true);
 }
 
-// Run first when a file operation fails: the last screen is drawn as it
+// The screens' step of the way out, taken before the terminal end's when a
+// file operation fails (the run-time error report): the last screen is drawn as it
 // stood and the terminal end stops, leaving the alternate screen, so the
 // report goes out on the user's own screen.  On a terminal without an
 // alternate screen the report goes out at the cursor, so it is moved to the
 // start of the next row first, where the report stands on a line of its own
 // instead of running on from the progress line.  A screen not drawn yet is
 // not drawn at all.
-void BeforeRunErrorReport() {
+void BeforeRunErrorReport(WayOutFrom from) {
+  if (from != WayOutFrom::kRunError) return;
   DrawProgress();
   if (Console::CurrentScreen().touched && Console::CursorColumn() > ScreenLayout::kFirstColumn) {
     Console::MoveCursor(ScreenLayout::kFirstColumn, Console::CursorRow() + 1);
@@ -395,7 +398,7 @@ int RunSievo() {
   if (!TerminalCanShowTheScreen()) return 1;
   Terminal::Start("SIEVO");
   Terminal::SetQuitFromNotice(QuitFromSmallWindow);
-  SetRunErrorCleanup(BeforeRunErrorReport);
+  AddWayOutStep(BeforeRunErrorReport);
   const int exit_code = RunSievoOnConsole();
   if (exit_code != 0) {
     Terminal::Stop();

@@ -18,15 +18,9 @@ namespace {
 // Reads `size` bytes at `at` of the file `path` into `out`; a failure or a
 // file that got shorter meanwhile is a run-time error.
 void ReadAt(int fd, const char* path, char* out, std::size_t size, off_t at) {
-  while (size > 0) {
-    ssize_t n = ::pread(fd, out, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
-    if (n == 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead, path);
-    out += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
+  int failure = ReadAllAt(fd, out, size, at);
+  if (failure > 0) ReportRunError(RunErrorNumber(failure), ErrorPlace::kAppendFileRead, path);
+  if (failure < 0) ReportRunError(kErrShortRead, ErrorPlace::kAppendFileRead, path);
 }
 
 // Another descriptor on the file `first` is of, opened by `path` with
@@ -42,38 +36,32 @@ int OpenOnTheSameFile(const char* path, int flags, const struct stat& first) {
   return fd;
 }
 
-// Opens `path` to add to it, creating it when missing; `made_new` tells
-// whether this run made it.  The descriptor, or -1 with errno set.
-int OpenOrCreate(const char* path, bool* made_new) {
-  *made_new = false;
-  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND);
-  if (fd >= 0) {
-    *made_new = true;
-    return fd;
-  }
-  if (errno != EEXIST) return -1;
-  fd = OpenRetrying(path, O_WRONLY | O_APPEND);
-  // Gone again, or a link that leads nowhere: opened as it always was.
-  if (fd < 0 && errno == ENOENT) fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
-  return fd;
-}
-
 }  // namespace
 
-int OpenForAppend(const char* path, bool* line_end_first) {
+int OpenForAppend(const char* path, bool* line_end_first, int* fd) {
   *line_end_first = false;
-  int fd = -1;
+  *fd = -1;
   struct stat st;
   off_t length = -1;
-  // Again only when the run that held the lock before made the file new,
-  // failed and removed it.
+  // Again only when the run that held the lock before replaced or removed
+  // the file meanwhile.
   for (int attempt = 0; length < 0; ++attempt) {
-    bool made_new = false;
-    fd = OpenOrCreate(path, &made_new);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0)
+    // Nothing there (or a link that leads nowhere): a new name, made whole
+    // as any other, so that a failure leaves no file at all; made by
+    // another run meanwhile, it is added to after all.
+    struct stat seen;
+    if (::stat(path, &seen) != 0 && errno == ENOENT) {
+      int failure = OpenWholeOutputFile(path, Replacing::kNewNameOnly, fd);
+      if (failure != EEXIST) return failure;
+      continue;
+    }
+    // With O_CREAT, as the shell's ">> NAME": the kernel's rules for files
+    // in shared folders hold.
+    *fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (*fd < 0) return errno;
+    if (::fstat(*fd, &st) != 0)
       ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileRead, path);
-    if (!S_ISREG(st.st_mode)) return fd;
+    if (!S_ISREG(st.st_mode)) return 0;
 
     // A second descriptor on the same file holds the lock for the whole run
     // and puts the file back should the run fail (output_file.hpp); the
@@ -81,16 +69,17 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     // to append to always did.
     int guard = OpenOnTheSameFile(path, O_WRONLY, st);
     // The length once the lock is held: another run may have added meanwhile.
-    length = LockOutputFileForAdding(guard, path, made_new);
+    length = LockOutputFileForAdding(guard, path);
     if (length < 0) {
       if (errno != ENOENT || attempt >= 100) {
         ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileLock, path);
       }
-      ::close(guard);
-      ::close(fd);
+      CloseFile(guard);
+      CloseFile(*fd);
     }
   }
-  if (length == 0) return fd;
+  const int out = *fd;
+  if (length == 0) return 0;
 
   // The old end is read through a third descriptor (reading it is all it may do).
   int reader = OpenOnTheSameFile(path, O_RDONLY | O_NONBLOCK, st);
@@ -108,17 +97,17 @@ int OpenForAppend(const char* path, bool* line_end_first) {
     keep = from + static_cast<off_t>(size);
     if (size > 0) last = block[size - 1];
   }
-  ::close(reader);
+  CloseFile(reader);
   if (keep < length) {
     // The new recipes go over the marks, which stay until the run is done
     // (output_file.hpp): written from `keep` on, not at the end.
     KeepOutputFileEnd(length, keep);
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0 ||
-        ::lseek(fd, keep, SEEK_SET) != keep) {
+    int flags = ::fcntl(out, F_GETFL);
+    if (flags < 0 || ::fcntl(out, F_SETFL, flags & ~O_APPEND) != 0 ||
+        ::lseek(out, keep, SEEK_SET) != keep) {
       ReportRunError(RunErrorNumber(errno), ErrorPlace::kAppendFileTruncate, path);
     }
   }
   *line_end_first = keep > 0 && last != '\r' && last != '\n';
-  return fd;
+  return 0;
 }

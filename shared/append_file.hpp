@@ -17,11 +17,12 @@
 #ifndef LADLE_SHARED_APPEND_FILE_HPP
 #define LADLE_SHARED_APPEND_FILE_HPP
 
-// Opens `path` for writing at its end, creating it when missing, and mends
-// its old end as above.  Gives the descriptor, or -1 with errno set when the
-// file does not open.  A failure after the file opened (its lock, reading
+// Opens `path` for writing at its end, and mends its old end as above; a
+// missing name is made whole, as a new name (output_file.hpp), so that a
+// failure leaves no file.  Gives 0 and the descriptor in `fd`, or the errno
+// of the open that failed.  A failure after the file opened (its lock, reading
 // its end, the place to write from) ends the program with the run-time error report, like a
 // failed write.  `line_end_first` tells whether CR LF must go first.
-int OpenForAppend(const char* path, bool* line_end_first);
+int OpenForAppend(const char* path, bool* line_end_first, int* fd);
 
 #endif  // LADLE_SHARED_APPEND_FILE_HPP

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -52,6 +53,12 @@ void WaitForWriter(int fd) {
 
 void SetFileWaitHook(void (*hook)(int fd, FileWait wait)) {
   g_file_wait_hook = hook;
+}
+
+bool CallFileWaitHook(int fd, FileWait wait) {
+  if (g_file_wait_hook == nullptr) return false;
+  g_file_wait_hook(fd, wait);
+  return true;
 }
 
 void SetWriteWatch(void (*watch)(int fd, char last_byte)) {
@@ -139,4 +146,42 @@ int WriteAllWaiting(int fd, const char* data, std::size_t size, bool (*wait)(voi
     size -= static_cast<std::size_t>(n);
   }
   return 0;
+}
+int OpenInFolder(int folder, const char* name, int flags, unsigned mode) {
+  int fd;
+  do {
+    fd = ::openat(folder, name, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int ReadAllAt(int fd, char* into, std::size_t size, off_t at) {
+  while (size > 0) {
+    ssize_t n = ::pread(fd, into, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return -1;
+    into += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+  return 0;
+}
+
+int TruncateFile(int fd, off_t length) {
+  for (;;) {
+    if (::ftruncate(fd, length) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int RenameInFolder(int folder, const char* from, const char* to) {
+  for (;;) {
+    if (::renameat(folder, from, folder, to) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int CloseFile(int fd) {
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }

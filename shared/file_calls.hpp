@@ -1,10 +1,14 @@
 // The file calls both converters make, each again after an interruption by
 // a signal (EINTR), so that a signal handled meanwhile never fails a run.
-// One way each: open, read, write all, and the one write that is safe in a
-// signal handler (the terminal end's and the run-time error report's), with
-// its write-all loop for a file that may take nothing for a while.
+// One way each, and every loop over a system call lives here: open, read,
+// read at a place, write all, truncate, rename, close, and the one write that
+// is safe in a signal handler (the terminal end's and the run-time error
+// report's), with its write-all loop for a file that may take nothing for a
+// while (the terminal's frames).
 #ifndef LADLE_SHARED_FILE_CALLS_HPP
 #define LADLE_SHARED_FILE_CALLS_HPP
+
+#include <sys/types.h>
 
 #include <cstddef>
 
@@ -13,6 +17,7 @@ enum class FileWait {
   kReading,   // the bytes of a pipe whose writer is slow
   kWriting,   // room in a pipe whose reader is slow
   kOtherEnd,  // a FIFO being opened: its other end (fd -1 while it opens for writing)
+  kLock,      // the lock of a file to add to, held by another program (fd -1)
 };
 
 // With a hook set (nullptr: none), the files opened from then on are
@@ -27,6 +32,9 @@ enum class FileWait {
 // for reading, until a writer has come (its first byte is kept for the
 // first read); for writing, until a reader has come.
 void SetFileWaitHook(void (*hook)(int fd, FileWait wait));
+
+// Calls the file wait hook with `fd` and `wait`: false when none is set.
+bool CallFileWaitHook(int fd, FileWait wait);
 
 // A watch told the last byte of every piece WriteAll writes (one watch,
 // nullptr: none): the run-time error report's, which must know whether a
@@ -62,5 +70,24 @@ long WriteSome(int fd, const char* data, std::size_t size);
 // is: the terminal end's frames and its restore go out through it.
 int WriteAllWaiting(int fd, const char* data, std::size_t size, bool (*wait)(void* context),
                     void* context);
+// open(2) of `name` in the folder `folder` (openat(2), with close-on-exec)
+// with `mode` for a file it creates: the descriptor, or -1 with errno set.
+// No file wait hook: for files made by the program itself.
+int OpenInFolder(int folder, const char* name, int flags, unsigned mode);
+
+// Reads exactly `size` bytes at `at` (pread(2)): 0, errno, or -1 when the
+// file ended first.
+int ReadAllAt(int fd, char* into, std::size_t size, off_t at);
+
+// ftruncate(2): 0 or errno.  Calls nothing else, so it is safe in a
+// signal handler.
+int TruncateFile(int fd, off_t length);
+
+// renameat(2) in one folder: 0 or errno.
+int RenameInFolder(int folder, const char* from, const char* to);
+
+// close(2): 0 or errno.  An interrupted close has closed the descriptor all
+// the same (Linux), so EINTR counts as closed and is never tried again.
+int CloseFile(int fd);
 
 #endif  // LADLE_SHARED_FILE_CALLS_HPP

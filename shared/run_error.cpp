@@ -10,11 +10,10 @@
 #include <cstring>
 
 #include "shared/file_calls.hpp"
-#include "shared/output_file.hpp"
+#include "shared/way_out.hpp"
 
 namespace {
 
-void (*g_cleanup)() = nullptr;
 void (*g_flush_stdout)() = nullptr;
 void (*g_echo)(const RunErrorEcho&) = nullptr;
 bool g_report_off_standard_output = false;
@@ -81,9 +80,6 @@ RunErrorReport RunErrorText(int number, std::uint32_t place) {
   report.length = static_cast<std::size_t>(length);
   return report;
 }
-void SetRunErrorCleanup(void (*cleanup)()) {
-  g_cleanup = cleanup;
-}
 void SetRunErrorEcho(void (*echo)(const RunErrorEcho& what)) {
   g_echo = echo;
 }
@@ -100,8 +96,7 @@ void ReportRunError(int number, std::uint32_t place, const char* file) {
   if (!reporting) {
     reporting = true;
     int cause = errno;
-    AbandonOutputFile();  // the import file as it was before the run
-    if (g_cleanup != nullptr) g_cleanup();
+    TakeWayOut(WayOutFrom::kRunError);  // the import file as it was before the run
     if (g_flush_stdout != nullptr) g_flush_stdout();
     std::fflush(stdout);
     RunErrorReport report = RunErrorText(number, place);

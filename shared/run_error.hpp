@@ -36,7 +36,9 @@ constexpr std::uint32_t kAppendFileTruncate = 0x0002'0005;    // its Ctrl-Z mark
 constexpr std::uint32_t kOutputFileMode = 0x0002'0006;        // an old file's bits on the new one
 constexpr std::uint32_t kOutputFilePutInPlace = 0x0002'0007;  // the finished file renamed
 constexpr std::uint32_t kAppendFileLock = 0x0002'0008;        // the lock of a file added to
-constexpr std::uint32_t kOutputFileTemporary = 0x0002'0009;   // no temporary on a full disk
+constexpr std::uint32_t kOutputFileTemporary =
+    0x0002'0009;                                        // no temporary (full disk, no descriptor)
+constexpr std::uint32_t kOutputFileSync = 0x0002'000A;  // the finished file to the disk
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
@@ -56,12 +58,8 @@ struct RunErrorReport {
 };
 RunErrorReport RunErrorText(int number, std::uint32_t place);
 
-// Something the program must do before the report goes out (restoring the
-// terminal, say).  One hook; a later call replaces it.
-void SetRunErrorCleanup(void (*cleanup)());
-
-// Puts the import file back as it was (output_file.hpp), flushes and
-// closes standard output through whatever layer registered a
+// Takes the way out (way_out.hpp: the import file back as it was, the
+// terminal given back), flushes and closes standard output through whatever layer registered a
 // flush (see SetStandardOutputFlush), writes the report to file descriptor 1
 // and ends the process with `number` as its exit code.  A report that would
 // follow an unfinished line on standard output (a write that failed

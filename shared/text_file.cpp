@@ -83,7 +83,7 @@ void TextReader::Close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
+    if (CloseFile(fd) != 0) {
       ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextReaderClose, name_);
     }
   }
@@ -105,14 +105,37 @@ int TextWriter::CreateNew(const char* path, LineEnd line_end) {
 
 int TextWriter::OpenAppend(const char* path, LineEnd line_end) {
   bool line_end_first = false;
-  int fd = OpenForAppend(path, &line_end_first);
-  if (fd < 0) return errno;
+  int fd = -1;
+  int failure = OpenForAppend(path, &line_end_first, &fd);
+  if (failure != 0) return failure;
   OpenDescriptor(fd, line_end);
   owns_fd_ = true;
   name_ = path;
   output_file_ = true;
+  adding_ = true;
   if (line_end_first) Write("\r\n");  // the old last line gets its line end
   return 0;
+}
+
+void TextWriter::AddKept(int kept) {
+  name_taken_ = false;
+  if (kept < 0) ReportRunError(RunErrorNumber(errno), ErrorPlace::kTextWriterClose, name_);
+  const char* name = name_;
+  int failure = OpenAppend(name, line_end_);
+  if (failure != 0) {
+    errno = failure;
+    ReportRunError(RunErrorNumber(failure), ErrorPlace::kTextWriterClose, name);
+  }
+  for (;;) {
+    if (used_ == kBufferSize) Flush();
+    long n = ReadRetrying(kept, buffer_ + used_, kBufferSize - used_);
+    if (n < 0)
+      ReportRunError(RunErrorNumber(static_cast<int>(-n)), ErrorPlace::kTextWriterClose, name);
+    if (n == 0) break;
+    used_ += static_cast<std::size_t>(n);
+  }
+  CloseFile(kept);
+  Close();
 }
 
 int TextWriter::OpenWhole(const char* path, bool new_name_only, LineEnd line_end) {
@@ -132,6 +155,7 @@ void TextWriter::OpenDescriptor(int fd, LineEnd line_end) {
   owns_fd_ = false;
   name_ = nullptr;
   output_file_ = false;
+  adding_ = false;
   name_taken_ = false;
   send_ = nullptr;
   line_end_ = line_end;
@@ -176,8 +200,11 @@ void TextWriter::Close() {
     int failure = 0;
     if (output_file_) {
       output_file_ = false;
-      failure = CloseOutputFile(fd, &name_taken_);  // and puts it in place
-    } else if (::close(fd) != 0 && errno != EINTR) {
+      int kept = -1;
+      failure =
+          CloseOutputFile(fd, &name_taken_, adding_ ? &kept : nullptr);  // and puts it in place
+      if (failure == 0 && name_taken_ && adding_) return AddKept(kept);
+    } else if (CloseFile(fd) != 0) {
       failure = errno;
     }
     if (failure != 0) {

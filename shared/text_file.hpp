@@ -137,6 +137,8 @@ class TextWriter {
   // Opens `path` for writing at its end, creating it when missing; Ctrl-Z
   // marks at the old end are cut off and an unfinished last line gets its
   // line end first (append_file.hpp).  A failed run puts it back as it was.
+  // A missing name is made whole; should another run put a file there
+  // first, Close adds the recipes to that file.
   int OpenAppend(const char* path, LineEnd line_end = LineEnd::kCrLf);
   // Writes to an open descriptor (standard output, say); Close leaves it open.
   void OpenDescriptor(int fd, LineEnd line_end);
@@ -180,7 +182,8 @@ class TextWriter {
 
  private:
   int OpenWhole(const char* path, bool new_name_only, LineEnd line_end);  // 0 or errno
-  int WriteOut();                                   // 0 or errno; empties the buffer
+  void AddKept(int kept);  // recipes of a new name another run took first, added to its file
+  int WriteOut();          // 0 or errno; empties the buffer
   void WriteThroughFlushes(std::string_view text);  // more than the room left
 
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -189,6 +192,7 @@ class TextWriter {
   bool owns_fd_ = false;
   const char* name_ = nullptr;  // for the run-time error report
   bool output_file_ = false;    // Close puts it in place (output_file.hpp)
+  bool adding_ = false;         // opened by OpenAppend
   bool name_taken_ = false;
   Send send_ = nullptr;
   LineEnd line_end_ = LineEnd::kCrLf;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shared/cli/stream_console.hpp"
+#include "shared/output_file.hpp"
 #include "shared/run_error.hpp"
 #include "shared/same_file.hpp"
 
@@ -78,11 +79,25 @@ int ErrnoOfNumber(int number) {
   }
 }
 
+// "PROGRAM: NAME: extended attributes not kept: REASON": the replaced
+// file's attributes (ACLs) that the new one could not take.
+void TellAttributesNotKept(const char* name, int errno_value) {
+  WriteProgramLine(std::string_view(), name,
+                   ": extended attributes not kept: ", std::strerror(errno_value));
+}
+
+// "PROGRAM: waiting for NAME: another program is using it": the lock of a
+// file to add to, held for more than a moment.
+void TellWaitingForLock(const char* name) {
+  WriteProgramLine("waiting for ", name, ": another program is using it");
+}
+
 }  // namespace
 
 void Start(const char* program) {
   g_program = program;
   SetRunErrorEcho(EchoRunError);
+  SetOutputFileNotices(TellAttributesNotKept, TellWaitingForLock);
 }
 
 const char* Program() {

@@ -57,8 +57,7 @@
 #include "shared/console/terminal_text.hpp"
 #include "shared/ending_signals.hpp"
 #include "shared/file_calls.hpp"
-#include "shared/output_file.hpp"
-#include "shared/run_error.hpp"
+#include "shared/way_out.hpp"
 
 namespace Terminal {
 namespace {
@@ -102,9 +101,8 @@ static_assert(2 * kReadChunk <= Console::kKeyQueueSize,
 // only read there.
 struct State {
   // --- the run
-  bool started = false;               // Start ran, Stop not yet
-  bool exit_hook_registered = false;  // StopAtExit is registered with atexit
-  char program_name[32] = {};         // the name the small-window notice gives
+  bool started = false;        // Start ran, Stop not yet
+  char program_name[32] = {};  // the name the small-window notice gives
   std::size_t program_name_length = 0;
   Console::GlyphSet glyphs = Console::GlyphSet::kUtf8;  // how glyphs go out
   void (*quit_from_notice)() = nullptr;                 // Esc at the notice (SetQuitFromNotice)
@@ -138,12 +136,10 @@ struct State {
   volatile sig_atomic_t alternate = 0;  // the terminal shows its alternate screen
 
   // --- signals (handlers)
-  struct sigaction old_actions[NSIG];        // what Start found, put back at Stop
-  bool stop_was_blocked = false;             // SIGTSTP was blocked before Start
-  volatile sig_atomic_t waiting = 0;         // inside a wait: signals are only noted
-  volatile sig_atomic_t pending_signal = 0;  // an ending signal noted during a wait
-  volatile sig_atomic_t resized = 0;         // SIGWINCH came
-  volatile sig_atomic_t redraw = 0;          // continued after a stop: draw everything
+  struct sigaction old_actions[NSIG];  // what Start found, put back at Stop
+  bool stop_was_blocked = false;       // SIGTSTP was blocked before Start
+  volatile sig_atomic_t resized = 0;   // SIGWINCH came
+  volatile sig_atomic_t redraw = 0;    // continued after a stop: draw everything
 };
 
 State g_state;
@@ -355,19 +351,17 @@ void KeepLeavingMove(const Console::LeavingMove& move) {
 // Signals
 //
 //   ending signals  every signal whose default action ends the program
-//                   (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
-//                   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-//                   the real-time signals ..., and SIGINT; the list is
-//                   shared/ending_signals.hpp): OnEndSignal,
-//                   which also notes SIGWINCH.  SIGXFSZ is left out: it is
-//                   ignored, so a file grown too large fails its write
-//                   instead.
+//   and crashes     (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 ...,
+//                   SIGINT; SIGSEGV, SIGABRT ...): the one handler of
+//                   shared/ending_signals.hpp, installed at the program's
+//                   start, which takes the way out (GiveTerminalBack: the
+//                   fixed restore) and ends the program by the signal.
+//                   Inside a wait they are only noted (NoteEndingSignalsOnly)
+//                   and the wait ends the program by its own flow.
+//   SIGWINCH        a redraw in the new size is due.
 //   SIGTSTP         blocked from Start on: see "A stop" below.
 //   SIGCONT         raw mode again and a redraw is due (also after SIGSTOP).
-//   crashes         the fixed restore, then the signal's default action.
 // ===========================================================================
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // The ending signals, SIGTSTP, SIGCONT and SIGWINCH: blocked while a frame
 // goes out, the mask of every handler.  (SIGTSTP stays blocked throughout.)
@@ -399,11 +393,9 @@ void RaiseWithDefaultAction(int sig) {
   ::raise(sig);
 }
 
-void OnEndSignal(int sig);  // The way out
-
-void OnCrashSignal(int sig) {
-  RestoreNow(Restore::kForTheEnd);
-  ::raise(sig);  // the handler was reset to the default on entry
+// The window changed size: drawn anew at the next chance.
+void OnResizeSignal(int) {
+  g_state.resized = 1;
 }
 
 // Continued, after our own stop or after a SIGSTOP: the terminal may have
@@ -421,12 +413,12 @@ struct sigaction HandlerAction(void (*handler)(int)) {
   return action;
 }
 
-// Installs the handlers, keeping what was there (crash handlers that others
-// installed stay), and blocks SIGTSTP.
+// Installs the handlers of the terminal's own signals, keeping what was
+// there, and blocks SIGTSTP.  (The ending and crash signals have the one
+// handler of ending_signals.hpp, which takes the way out: RestoreNow below.)
 void InstallSignals() {
   struct sigaction* old = g_state.old_actions;
-  struct sigaction action = HandlerAction(OnEndSignal);
-  ForEachEndingSignal([&](int sig) { ::sigaction(sig, &action, &old[sig]); });
+  struct sigaction action = HandlerAction(OnResizeSignal);
   ::sigaction(SIGWINCH, &action, &old[SIGWINCH]);
   // A stop from outside waits blocked until the program takes it (TakeStop).
   sigset_t stop_only;
@@ -437,26 +429,14 @@ void InstallSignals() {
   g_state.stop_was_blocked = sigismember(&before, SIGTSTP) == 1;
   struct sigaction resume = HandlerAction(OnContinueSignal);
   ::sigaction(SIGCONT, &resume, &old[SIGCONT]);
-
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND;
-  for (int sig : kCrashSignals) {
-    // Leave handlers that others installed (sanitizers, debuggers) alone.
-    ::sigaction(sig, nullptr, &old[sig]);
-    if (old[sig].sa_handler == SIG_DFL) ::sigaction(sig, &crash, nullptr);
-  }
 }
 
 // Puts back what InstallSignals found; a stop that still waits then acts.
 void RemoveSignals() {
   const struct sigaction* old = g_state.old_actions;
-  ForEachEndingSignal([old](int sig) { ::sigaction(sig, &old[sig], nullptr); });
   for (int sig : {SIGWINCH, SIGCONT}) ::sigaction(sig, &old[sig], nullptr);
   // A stop that still waits acts now, with the modes given back.
   if (!g_state.stop_was_blocked) SetMask(SIG_UNBLOCK, SIGTSTP);
-  for (int sig : kCrashSignals) ::sigaction(sig, &old[sig], nullptr);
 }
 
 // ===========================================================================
@@ -627,10 +607,10 @@ int WaitStep(int fd, bool for_writing, int timeout_ms, const sigset_t& wait_mask
              bool and_keys = false) {
   if (timeout_ms < 0 || timeout_ms > kStopCheckMs) timeout_ms = kStopCheckMs;
   TakeStop();
-  g_state.waiting = 1;
+  NoteEndingSignalsOnly(true);
   int n = Select(fd, for_writing, timeout_ms, &wait_mask, and_keys);
   error = errno;
-  g_state.waiting = 0;
+  NoteEndingSignalsOnly(false);
   TakeStop();
   return n;
 }
@@ -644,7 +624,7 @@ int WaitStep(int fd, bool for_writing, int timeout_ms, const sigset_t& wait_mask
 // is to be cut short: an ending signal to act on, a redraw due after a
 // continue, or the time of the way out up.
 bool WaitForRoom(void* context) {
-  if (g_state.pending_signal || g_state.redraw) return false;
+  if (NotedEndingSignal() || g_state.redraw) return false;
   int timeout_ms = -1;
   if (g_state.way_out_until != 0) {
     timeout_ms = WayOutLeft();
@@ -721,7 +701,7 @@ void ShowFitted(const Console::Screen& screen, Fit fit) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (whole) return;
     Console::ForgetPicture(g_state.picture);
-    if (!g_state.redraw || g_state.pending_signal) return;
+    if (!g_state.redraw || NotedEndingSignal()) return;
   }
 }
 
@@ -762,17 +742,13 @@ constexpr Ending BySignal(int sig) {
   return {128 + sig, sig};  // the exit code should the signal not end it
 }
 
-enum class EndingFrom { kProgram, kSignalHandler };
+enum class EndingFrom { kProgram };
 
-[[noreturn]] void EndProgram(Ending ending, EndingFrom from) {
-  AbandonOutputFile();  // a conversion cut short leaves the import file as it was
-  if (from == EndingFrom::kSignalHandler) {
-    RestoreNow(Restore::kForTheEnd);
-  } else {
-    Stop();
-  }
+// The way out (way_out.hpp) from the program's own flow: a conversion cut
+// short leaves the import file as it was, and Stop gives the terminal back.
+[[noreturn]] void EndProgram(Ending ending, EndingFrom) {
+  TakeWayOut(WayOutFrom::kProgram);
   if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
-  if (from == EndingFrom::kSignalHandler) ::_exit(ending.exit_code);
   std::exit(ending.exit_code);
 }
 
@@ -787,25 +763,11 @@ Ending EndingOf(int sig) {
   return BySignal(sig);
 }
 
-// Inside a wait the signal is only noted and the wait ends the program by
-// the normal path (TakeSignals).  Anywhere else the program ends at once.
-void OnEndSignal(int sig) {
-  int saved_errno = errno;
-  if (sig == SIGWINCH) {
-    g_state.resized = 1;
-  } else if (g_state.waiting) {
-    g_state.pending_signal = sig;
-  } else {
-    EndProgram(EndingOf(sig), EndingFrom::kSignalHandler);
-  }
-  errno = saved_errno;
-}
-
 // An ending signal noted during a wait ends the program by the normal path.
 void ActOnEndingSignal() {
-  int sig = g_state.pending_signal;
+  int sig = NotedEndingSignal();
   if (sig != 0) {
-    g_state.pending_signal = 0;
+    ForgetNotedEndingSignal();
     EndProgram(EndingOf(sig), EndingFrom::kProgram);
   }
 }
@@ -835,7 +797,7 @@ WaitResult WaitFor(int timeout_ms, int fd, bool for_writing, bool and_keys = fal
   sigset_t old;
   sigprocmask(SIG_BLOCK, &block, &old);
   WaitResult result = kInterrupted;
-  if (!g_state.resized && !g_state.redraw && !g_state.pending_signal) {
+  if (!g_state.resized && !g_state.redraw && !NotedEndingSignal()) {
     int error = 0;
     int n = WaitStep(fd, for_writing, timeout_ms, WaitMask(old), error, and_keys);
     if (n > 0) {
@@ -924,8 +886,17 @@ void ToneOff() {}
 constexpr Console::ConsoleEnd kTerminalEnd = {Show,    WaitKey,  PeekKey, BreakCheckChanged, ToneOn,
                                               ToneOff, PauseFor, Now,     EndByBreakKey};
 
-void StopAtExit() {
-  Stop();
+// The terminal end's step of the way out: from the program's flow the last
+// screen is drawn and the modes given back (Stop); from a signal handler
+// (an ending signal while the program works, a crash) only what is safe
+// there, the fixed restore and the kept modes, and only while the terminal
+// is not given back yet.
+void GiveTerminalBack(WayOutFrom from) {
+  if (from != WayOutFrom::kSignalHandler) {
+    Stop();
+  } else if (g_state.raw || g_state.alternate) {
+    RestoreNow(Restore::kForTheEnd);
+  }
 }
 
 }  // namespace
@@ -947,11 +918,7 @@ void Start(std::string_view program_name) {
   OpenOutput();
   EnterRawMode();
   InstallSignals();
-  if (!g_state.exit_hook_registered) {
-    std::atexit(StopAtExit);
-    g_state.exit_hook_registered = true;
-  }
-  SetRunErrorCleanup(Stop);
+  AddWayOutStep(GiveTerminalBack);
   g_state.started = true;
   Console::UseEnd(kTerminalEnd, Console::kStartAttribute);
 }
@@ -989,9 +956,9 @@ void Stop() {
   CloseOutput();
   g_state.way_out_until = 0;
   // An ending signal that came on the way out still ends the program by it.
-  int sig = g_state.pending_signal;
+  int sig = NotedEndingSignal();
   if (sig != 0) {
-    g_state.pending_signal = 0;
+    ForgetNotedEndingSignal();
     Ending ending = EndingOf(sig);
     if (ending.signal != 0) RaiseWithDefaultAction(ending.signal);
     ::_exit(ending.exit_code);

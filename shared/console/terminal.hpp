@@ -9,10 +9,12 @@
 // editing, Ctrl-C and Ctrl-Z arrive as bytes) and plugs the terminal end into
 // the console.  The terminal gets its modes back on every way out: Stop, the
 // normal end of the program (exit or a return from main), the run-time error
-// report (Start registers Stop with SetRunErrorCleanup), every signal whose
-// default action ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE when
-// the screen's output closed, SIGALRM, SIGUSR1, SIGXCPU ..., the real-time
-// signals, and SIGINT from another process) and crashes.  Those signals then
+// report, every signal whose default action ends the program (SIGTERM,
+// SIGHUP, SIGQUIT, SIGPIPE when the screen's output closed, SIGALRM,
+// SIGUSR1, SIGXCPU ..., and SIGINT from another process) and crashes: Start
+// adds the terminal end's step to the way out (way_out.hpp), which all of
+// them take; the signals have the one handler of ending_signals.hpp, which
+// the program's start installs (a signal ignored then stays ignored).  Those signals then
 // end the program by that signal.  The Ctrl-C key sends no signal in raw
 // mode: it arrives as byte 3, which with break checking on ends the program
 // with exit code 255 and with break checking off is key code 3.  Ctrl-C and

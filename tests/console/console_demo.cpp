@@ -17,12 +17,14 @@
 
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
+#include "shared/ending_signals.hpp"
 #include "shared/run_error.hpp"
 
 int main(int argc, char** argv) {
   bool break_on = argc > 1 && std::strcmp(argv[1], "break-on") == 0;
   bool error_mode = argc > 1 && std::strcmp(argv[1], "error") == 0;
 
+  InstallEndingSignals(/*own_broken_pipe_fails=*/false);  // as the programs' start does
   Terminal::Start("DEMO");
   if (!break_on) Console::SetBreakCheck(false);
   unsigned char saved = Console::GetAttribute();

@@ -286,15 +286,58 @@ struct NamedSignal {
   const char* name;
 };
 
+// A sanitized program under test leaves the crash signals to the
+// program's own handler, as an unsanitized one has them, for the life of
+// the object.
+class CrashSignalsLeftToTheProgram {
+ public:
+  CrashSignalsLeftToTheProgram() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    had_ = asan != nullptr;
+    saved_ = had_ ? asan : "";
+    ::setenv("ASAN_OPTIONS",
+             (saved_ + (had_ ? ":" : "") + "handle_segv=0:handle_sigbus=0:handle_abort=0").c_str(),
+             1);
+  }
+  ~CrashSignalsLeftToTheProgram() {
+    if (had_) {
+      ::setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  CrashSignalsLeftToTheProgram(const CrashSignalsLeftToTheProgram&) = delete;
+  CrashSignalsLeftToTheProgram& operator=(const CrashSignalsLeftToTheProgram&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
 TEST_P(AllOrNothing, EachEndingSignalMidRunEndsItBySignalAndLeavesTheOldFile) {
+  const CrashSignalsLeftToTheProgram crashes;
   // The export comes through a FIFO, so the run is sure to be part-way:
   // more than a block of the import file written, the rest still to come.
   const ConverterProfile& p = GetParam();
   const NamedSignal signals[] = {
-      {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
-      {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
-      {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},
-      {SIGRTMIN, "SIGRTMIN"},
+      {SIGINT, "SIGINT"},
+      {SIGTERM, "SIGTERM"},
+      {SIGHUP, "SIGHUP"},
+      {SIGQUIT, "SIGQUIT"},
+      {SIGALRM, "SIGALRM"},
+      {SIGUSR1, "SIGUSR1"},
+      {SIGUSR2, "SIGUSR2"},
+      {SIGXCPU, "SIGXCPU"},
+      {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},
+      {SIGPOLL, "SIGPOLL"},
+      {SIGPWR, "SIGPWR"},
+      // Sent by another program, SIGPIPE ends skimo too (its own writes to
+      // a reader gone fail instead); the crash signals take the same way out.
+      {SIGPIPE, "SIGPIPE"},
+      {SIGSEGV, "SIGSEGV"},
+      {SIGABRT, "SIGABRT"},
+      {SIGBUS, "SIGBUS"},
   };
   const std::string part = p.big.substr(0, 100000);
   for (const Scenario& scenario : Scenarios()) {

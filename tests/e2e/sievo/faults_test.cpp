@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/e2e/all_or_nothing.hpp"
+#include "tests/e2e/shared_machine.hpp"
 #include "tests/e2e/converter_faults.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
@@ -54,6 +55,7 @@ ConverterProfile SievoProfile() {
 
 INSTANTIATE_TEST_SUITE_P(Sievo, ConverterFaults, testing::Values(SievoProfile()), ProfileName);
 INSTANTIATE_TEST_SUITE_P(Sievo, AllOrNothing, testing::Values(SievoProfile()), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Sievo, SharedMachine, testing::Values(SievoProfile()), ProfileName);
 
 class SievoFaults : public InWorkFolder<::testing::Test> {
  protected:

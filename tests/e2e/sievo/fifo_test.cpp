@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/sievo/screen_texts.hpp"
 #include "tests/support/child_process.hpp"
@@ -35,7 +38,7 @@ class SievoFifo : public InWorkFolder<testing::Test> {
 
   // From the instruction screen through both prompts with the default
   // names (`overwrite`: O at the question about an existing import file).
-  static bool AcceptBothNames(PtySession& session, bool overwrite) {
+  static bool AcceptBothNames(PtySession& session, bool overwrite, const char* answer = "o") {
     if (!session.WaitForText(kPressAnyKey)) return false;
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
@@ -48,7 +51,7 @@ class SievoFifo : public InWorkFolder<testing::Test> {
     session.Send("\r");
     if (!overwrite) return true;
     if (!session.WaitForText("already exists")) return false;
-    session.Send("o");
+    session.Send(answer);
     return true;
   }
 
@@ -182,6 +185,92 @@ TEST_F(SievoFifo, CtrlZAndCtrlLAreAnsweredWhileTheImportFifoTakesNothing) {
   ASSERT_EQ(scripted.exit_code, 0);
   EXPECT_EQ(taken.size(), Get("SCRIPTED.TXT").size());
   EXPECT_TRUE(taken == Get("SCRIPTED.TXT"));
+}
+
+TEST_F(SievoFifo, ALockHeldByAnotherProgramShowsTheWaitingRowAndEscEndsTheRunWritingNothing) {
+  // "flock IMPORT.TXT sleep 60" while the user answers A(ppend): the one
+  // wait shows on the progress row and answers Esc, as for a FIFO.
+  Put("WORKFILE.TXT", ReadFile(kSample));
+  const std::string old = "old recipe\r\n";
+  Put("IMPORT.TXT", old);
+  int holder = ::open(Path("IMPORT.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+  PtySession session;
+  ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, true, "a")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForImport)) << session.Screen().Dump();
+  EXPECT_EQ(session.Screen().TrimmedRow(20), kWaitingForImport);
+  session.Send("\x1B");
+  EXPECT_EQ(session.WaitForExit(), 1) << session.Screen().Dump();
+  ExpectModesAsBefore(session);
+  EXPECT_EQ(Get("IMPORT.TXT"), old);
+  EXPECT_EQ(FolderNames(folder_.Path()), (std::vector<std::string>{"IMPORT.TXT", "WORKFILE.TXT"}));
+  ::close(holder);
+}
+
+TEST_F(SievoFifo, AHangUpIgnoredAtTheStartStaysIgnoredOnTheScreens) {
+  // Started by nohup (SIGHUP ignored): a hang-up does not end the screens.
+  ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+  PtySession session;
+  ASSERT_TRUE(
+      session.Start("/bin/sh", {"-c", "trap '' HUP; exec '" + kSievo + "'"}, folder_.Path()));
+  ASSERT_TRUE(AcceptBothNames(session, false)) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForText(kWaitingForExport)) << session.Screen().Dump();
+  session.WaitForQuiet();
+  ASSERT_EQ(::kill(session.Pid(), SIGHUP), 0);
+  ::usleep(500000);
+  const char state = ProcessStateOf(session.Pid());
+  EXPECT_TRUE(state != 0 && state != 'Z') << "ended by the ignored hang-up";
+  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(1000), 128 + SIGTERM);
+  ExpectModesAsBefore(session);
+  EXPECT_FALSE(Has("IMPORT.TXT"));
+}
+
+TEST_F(SievoFifo, ACrashSignalMidConversionRemovesTheTemporaryGivesTheTerminalBackAndKills) {
+  // Half the export sent through a FIFO: the temporary is there, the rest
+  // of the export still to come, when SIGSEGV or SIGABRT comes.
+  struct Crash {
+    int number;
+    const char* name;
+  };
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options = std::string(asan != nullptr ? asan : "") +
+                                        (asan != nullptr ? ":" : "") +
+                                        "handle_segv=0:handle_sigbus=0:handle_abort=0";
+  const std::string sample = ReadFile(kSample);
+  for (const Crash& crash : {Crash{SIGSEGV, "SIGSEGV"}, Crash{SIGABRT, "SIGABRT"}}) {
+    ::unlink(Path("WORKFILE.TXT").c_str());
+    ASSERT_EQ(::mkfifo(Path("WORKFILE.TXT").c_str(), 0644), 0);
+    PtySession session;
+    session.SetEnvironment("ASAN_OPTIONS", sanitizer_options);
+    ASSERT_TRUE(session.Start(kSievo, {}, folder_.Path()));
+    ASSERT_TRUE(AcceptBothNames(session, false)) << crash.name << session.Screen().Dump();
+    int fd = OpenFifoForWriting(Path("WORKFILE.TXT"));
+    ASSERT_GE(fd, 0) << crash.name;
+    const std::string half = sample.substr(0, sample.size() / 2);
+    ASSERT_EQ(::write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    bool temporary = false;
+    for (int i = 0; i < 2000 && !temporary; ++i) {
+      for (const std::string& name : FolderNames(folder_.Path())) {
+        temporary = temporary || name.compare(0, 12, ".IMPORT.TXT.") == 0;
+      }
+      if (!temporary) ::usleep(1000);
+    }
+    ASSERT_TRUE(temporary) << crash.name << ": the import file is being written";
+    session.WaitForQuiet();
+    ASSERT_EQ(::kill(session.Pid(), crash.number), 0);
+    EXPECT_EQ(session.WaitForExit(), 128 + crash.number) << crash.name;
+    ::close(fd);
+    ExpectModesAsBefore(session);
+    EXPECT_FALSE(session.Screen().OnAlternateScreen()) << crash.name;
+    std::vector<std::string> left;
+    for (const std::string& name : FolderNames(folder_.Path())) {
+      if (name.compare(0, 4, "core") != 0) left.push_back(name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"WORKFILE.TXT"}) << crash.name;
+  }
 }
 
 }  // namespace

@@ -139,10 +139,10 @@ TEST_F(RunsAtOnce, RunsAddingToOneFileTakeTheirTurns) {
   EXPECT_EQ(at, result.size());
 }
 
-TEST_F(RunsAtOnce, ARunWaitingToAddToANewFileThatTheFirstRunRemovedMakesItAnew) {
-  // The first run makes the file, holds the lock, and fails (a file-size
-  // limit): it removes the file again.  The second, which waited for the
-  // lock, must not add to the removed file but make the name anew.
+TEST_F(RunsAtOnce, AFailedRunAddingToANewNameNeverRemovesTheFileAnotherRunPutThere) {
+  // Adding to a missing name makes a new name: the first run writes its
+  // temporary, the second puts its whole file there meanwhile, and the
+  // first then fails (a file-size limit): the second run's file stands.
   ASSERT_EQ(::mkfifo(Path("first.mcb").c_str(), 0644), 0);
   Put("second.mcb", ExportOfRun(2, 3));
   ChildProcess first(SIEVO_BIN, {"--append", "first.mcb", "IMPORT.TXT"}, folder_.Path());
@@ -152,23 +152,61 @@ TEST_F(RunsAtOnce, ARunWaitingToAddToANewFileThatTheFirstRunRemovedMakesItAnew) 
   ASSERT_GE(fd, 0);
   // Only this process writes the FIFO: the second run must not hold it open.
   ASSERT_EQ(::fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
-  for (int i = 0; i < 2000 && !Has("IMPORT.TXT"); ++i) ::usleep(1000);
-  ASSERT_TRUE(Has("IMPORT.TXT")) << "the first run made the file";
-  ::usleep(100000);  // and holds its lock
+  EXPECT_FALSE(Has("IMPORT.TXT")) << "no file under the name while the first run works";
   ChildProcess second(SIEVO_BIN, {"--append", "second.mcb", "IMPORT.TXT"}, folder_.Path());
-  second.Start();
-  ::usleep(200000);  // the second waits for the lock
+  ChildOutcome outcome = second.Run();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   const std::string more = ExportOfRun(1, 10);
   ASSERT_LT(more.size(), 65536u);
   ASSERT_EQ(::write(fd, more.data(), more.size()), static_cast<ssize_t>(more.size()));
   ::close(fd);
   EXPECT_EQ(first.Wait().exit_code, 101);
-  ChildOutcome outcome = second.Wait();
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
 
   Put("alone.txt", "");
   ASSERT_EQ(AddAlone("second.mcb"), 0);
   EXPECT_PRED_FORMAT2(SameBytes, Get("IMPORT.TXT"), Get("alone.txt"));
+  EXPECT_EQ(FolderNames(folder_.Path()),
+            (std::vector<std::string>{"IMPORT.TXT", "alone.txt", "first.mcb", "second.mcb"}));
+}
+
+TEST_F(RunsAtOnce, ARunAddingToANewNameThatAnotherRunTookFirstAddsItsRecipesToThatFile) {
+  // Both runs add to a missing name; the second puts its whole file there
+  // while the first still converts: the first's recipes then go at the end
+  // of that file, as if it had been there from the start.
+  ASSERT_EQ(::mkfifo(Path("first.mcb").c_str(), 0644), 0);
+  const std::string first_export = ExportOfRun(1, 10);
+  ASSERT_LT(first_export.size(), 65536u);
+  Put("second.mcb", ExportOfRun(2, 3));
+  ChildProcess first(SIEVO_BIN, {"--append", "first.mcb", "IMPORT.TXT"}, folder_.Path());
+  first.Start();
+  int fd = OpenFifoForWriting(Path("first.mcb"));
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
+  auto has_temporary = [this] {
+    for (const std::string& name : FolderNames(folder_.Path())) {
+      if (name.compare(0, 12, ".IMPORT.TXT.") == 0) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 2000 && !has_temporary(); ++i) ::usleep(1000);
+  ASSERT_TRUE(has_temporary()) << "the first run writes its temporary";
+  ChildOutcome second =
+      ChildProcess(SIEVO_BIN, {"--append", "second.mcb", "IMPORT.TXT"}, folder_.Path()).Run();
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  ASSERT_EQ(::write(fd, first_export.data(), first_export.size()),
+            static_cast<ssize_t>(first_export.size()));
+  ::close(fd);
+  ChildOutcome outcome = first.Wait();
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+
+  Put("first-again.mcb", first_export);
+  Put("alone.txt", "");
+  ASSERT_EQ(AddAlone("second.mcb"), 0);
+  ASSERT_EQ(AddAlone("first-again.mcb"), 0);
+  EXPECT_PRED_FORMAT2(SameBytes, Get("IMPORT.TXT"), Get("alone.txt"));
+  EXPECT_EQ(FolderNames(folder_.Path()),
+            (std::vector<std::string>{"IMPORT.TXT", "alone.txt", "first-again.mcb", "first.mcb",
+                                      "second.mcb"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/all_or_nothing.hpp"
+#include "tests/e2e/shared_machine.hpp"
 #include "tests/e2e/converter_faults.hpp"
 #include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
@@ -68,6 +69,7 @@ ConverterProfile SkimoProfile() {
 
 INSTANTIATE_TEST_SUITE_P(Skimo, ConverterFaults, testing::Values(SkimoProfile()), ProfileName);
 INSTANTIATE_TEST_SUITE_P(Skimo, AllOrNothing, testing::Values(SkimoProfile()), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Skimo, SharedMachine, testing::Values(SkimoProfile()), ProfileName);
 
 TEST(SkimoFaults, StandardOutputOnAFullDiskEndsWithErrorCode101) {
   WorkFolder folder("skimo_faults");
