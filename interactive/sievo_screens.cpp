@@ -105,15 +105,27 @@ constexpr int kRecordsPerClockLook = 64;
 constexpr std::uint32_t kOpenExportPlace = ErrorPlace::kInteractiveMain + 1;
 constexpr std::uint32_t kOpenImportPlace = ErrorPlace::kInteractiveMain + 2;
 
-unsigned char g_saved_attribute = Console::kStartAttribute;
-FileName g_input_name;
-FileName g_output_name;
-bool g_append = false;
-long g_recipes = 0;                   // recipes converted
-const FileName* g_opening = nullptr;  // the file being opened, while it is
-bool g_waited = false;                // an open waited for a FIFO's other end
-TextReader g_export_file;
-TextWriter g_import_file;
+// Everything the screens keep for the run, in one record.
+struct Run {
+  unsigned char saved_attribute = Console::kStartAttribute;  // the console's, given back at the end
+  FileName input_name;                                       // the export file's name, as typed
+  FileName output_name;                                      // the import file's name, as typed
+  bool append = false;                                       // the answer was A(ppend)
+  long recipes = 0;                                          // recipes converted
+  const FileName* opening = nullptr;                         // the file being opened, while it is
+  bool waited = false;  // an open waited for a FIFO's other end
+  TextReader export_file;
+  TextWriter import_file;
+  // The title of the recipe being converted is kept for each record; the
+  // progress line is written into the screen only when the screen is shown:
+  // every kProgressRefreshMs, while a file keeps sievo waiting, and before a
+  // run-time error report.
+  BoundedText<255> progress_title;  // a field of a line of at most 256 bytes
+  bool progress_kept = false;       // a recipe title is kept for the progress line
+  int records_since_look = 0;       // records since the clock was last read
+};
+
+Run g_run;
 
 void ClearRows(int first, int last) {
   for (int row = first; row <= last; ++row) {
@@ -122,21 +134,13 @@ void ClearRows(int first, int last) {
   }
 }
 
-// The title of the recipe being converted is kept for each record; the
-// progress line is written into the screen only when the screen is shown:
-// every kProgressRefreshMs, while a file keeps sievo waiting, and before a
-// run-time error report.
-BoundedText<255> g_progress_title;  // a field of a line of at most 256 bytes
-bool g_progress_kept = false;
-int g_records_since_look = 0;
-
 // The steps of RunSievoOnConsole, in their order.
 
 // Break checking off (Ctrl-C reads as a key); the console's current
 // attribute is kept as the saved text attribute.
 void StartUp() {
   Console::SetBreakCheck(false);
-  g_saved_attribute = Console::GetAttribute();
+  g_run.saved_attribute = Console::GetAttribute();
 }
 
 // An empty row 1 and the five banner lines on rows 2 to 6, from row 1 of a
@@ -164,25 +168,25 @@ void WaitForAnyKey() {
 // The saved text attribute back in force, rows 10 to 25 cleared in it and
 // the cursor to column 1, row 11.
 void ClearLowerScreen() {
-  Console::SetAttribute(g_saved_attribute);
+  Console::SetAttribute(g_run.saved_attribute);
   ClearRows(ScreenLayout::kLowerScreenFirstRow, Console::kRows);
   Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kEndCursorRow);
 }
 
 void DrawProgress() {
-  if (!g_progress_kept) return;
+  if (!g_run.progress_kept) return;
   Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
   Console::ClearToLineEnd();
   Console::WriteText(kProcessing);
-  Console::WriteText(g_progress_title.View());
+  Console::WriteText(g_run.progress_title.View());
 }
 
 void ShowProgress(std::string_view title, void*) {
-  ++g_recipes;
-  g_progress_title.Assign(title);
-  g_progress_kept = true;
-  if (++g_records_since_look < kRecordsPerClockLook) return;
-  g_records_since_look = 0;
+  ++g_run.recipes;
+  g_run.progress_title.Assign(title);
+  g_run.progress_kept = true;
+  if (++g_run.records_since_look < kRecordsPerClockLook) return;
+  g_run.records_since_look = 0;
   DrawProgress();
   Console::RefreshIfDue(kProgressRefreshMs);
 }
@@ -197,11 +201,11 @@ void ShowProgress(std::string_view title, void*) {
 // "Waiting for NAME ..." on the progress row; Esc typed meanwhile quits,
 // every other key is dropped.
 void WaitForOtherEnd(int fd) {
-  g_waited = true;
+  g_run.waited = true;
   Console::MoveCursor(ScreenLayout::kProgressColumn, ScreenLayout::kMessageRow);
   Console::ClearToLineEnd();
   Console::WriteText(kWaitingFor);
-  if (g_opening != nullptr) Console::WriteText(g_opening->View());
+  if (g_run.opening != nullptr) Console::WriteText(g_run.opening->View());
   Console::WriteText(kWaitingAfter);
   while (Console::KeyWaiting()) {
     int code = Console::ReadKeyCode();
@@ -227,31 +231,32 @@ void OpenFiles() {
   // The paths live on: the files' run-time error reports name them.
   static FileNamePath export_path;
   static FileNamePath import_path;
-  g_opening = &g_input_name;
-  export_path = PathOf(g_input_name);
-  int failure = g_export_file.Open(export_path.bytes);
+  g_run.opening = &g_run.input_name;
+  export_path = PathOf(g_run.input_name);
+  int failure = g_run.export_file.Open(export_path.bytes);
   if (failure != 0) {
     ReportRunError(RunErrorNumber(failure, export_path.bytes), kOpenExportPlace, export_path.bytes);
   }
-  g_opening = &g_output_name;
-  import_path = PathOf(g_output_name);
-  failure = g_append ? g_import_file.OpenAppend(import_path.bytes)
-                     : g_import_file.Create(import_path.bytes);
+  g_run.opening = &g_run.output_name;
+  import_path = PathOf(g_run.output_name);
+  failure = g_run.append ? g_run.import_file.OpenAppend(import_path.bytes)
+                         : g_run.import_file.Create(import_path.bytes);
   if (failure != 0) {
     ReportRunError(RunErrorNumber(failure, import_path.bytes), kOpenImportPlace, import_path.bytes);
   }
-  g_opening = nullptr;
-  if (g_waited) ClearRows(ScreenLayout::kMessageRow, ScreenLayout::kMessageRow);
+  g_run.opening = nullptr;
+  if (g_run.waited) ClearRows(ScreenLayout::kMessageRow, ScreenLayout::kMessageRow);
 }
 
 // Calls `put` with each line of the no-recipe notice ("NAME: no recipe
 // found ..."), cut at blanks to kNoticeWidth; nothing when recipes were found.
 template <typename Put>
 void ForEachNoticeLine(Put put) {
-  if (g_recipes > 0) return;
-  std::string_view reason = NoRecipeReason(ExportLook::MicroCookbook, g_export_file.FirstBytes());
+  if (g_run.recipes > 0) return;
+  std::string_view reason =
+      NoRecipeReason(ExportLook::MicroCookbook, g_run.export_file.FirstBytes());
   BoundedText<kFileNameMax + 2 + 160> text;
-  text.Append(g_input_name.View());
+  text.Append(g_run.input_name.View());
   text.Append(": ");
   text.Append(reason);
   std::string_view rest = text.View();
@@ -290,7 +295,7 @@ void WriteOutcomeLines() {
   WriteToStandardOutput(kComplete);
   WriteToStandardOutput("\n");
   WriteToStandardOutput(kReadyBefore);
-  WriteToStandardOutput(g_output_name.View());
+  WriteToStandardOutput(g_run.output_name.View());
   WriteToStandardOutput(kReadyAfter);
   WriteToStandardOutput("\n");
   ForEachNoticeLine([](std::string_view line) {
@@ -305,7 +310,7 @@ void ShowCompletion() {
   Console::MoveCursor(ScreenLayout::kFirstColumn, ScreenLayout::kCompletionRow);
   Console::WriteText(kComplete, true);
   Console::WriteText(kReadyBefore);
-  Console::WriteText(g_output_name.View());
+  Console::WriteText(g_run.output_name.View());
   Console::WriteText(kReadyAfter, true);
 }
 
@@ -359,14 +364,14 @@ int RunSievoOnConsole() {
   Console::ClearScreen();
   DrawBanner();
   SelectColourRole(ColourRole::kText);
-  g_input_name = "WORKFILE.TXT";
-  if (AskExportFileName(g_input_name) == PromptOutcome::Quit) {
+  g_run.input_name = "WORKFILE.TXT";
+  if (AskExportFileName(g_run.input_name) == PromptOutcome::Quit) {
     ClearLowerScreen();
     return 1;
   }
   ClearRows(ScreenLayout::kExportHintRow, ScreenLayout::kLastClearedRow);
-  g_output_name = "IMPORT.TXT";
-  if (AskImportFileName(g_input_name, g_output_name, g_append) == PromptOutcome::Quit) {
+  g_run.output_name = "IMPORT.TXT";
+  if (AskImportFileName(g_run.input_name, g_run.output_name, g_run.append) == PromptOutcome::Quit) {
     ClearLowerScreen();
     return 1;
   }
@@ -376,13 +381,13 @@ int RunSievoOnConsole() {
   // once when a file keeps sievo waiting (a pipe whose other end is slow);
   // meanwhile it answers a resize, a stop and the ending signals.
   SetFileWaitHook(WaitForFileShowingProgress);
-  g_recipes = 0;
-  g_waited = false;
+  g_run.recipes = 0;
+  g_run.waited = false;
   OpenFiles();
-  Mcb::ConvertExport(g_export_file, g_import_file, ShowProgress, nullptr);
+  Mcb::ConvertExport(g_run.export_file, g_run.import_file, ShowProgress, nullptr);
   SetFileWaitHook(nullptr);
   DrawProgress();
-  g_progress_kept = false;
+  g_run.progress_kept = false;
   Console::Refresh();
   ShowCompletion();
   ClearLowerScreen();

@@ -8,19 +8,24 @@
 
 namespace {
 
-volatile sig_atomic_t g_noting = 0;
-volatile sig_atomic_t g_noted = 0;
-bool g_own_broken_pipe_fails = false;
+// What the one handler of the ending signals works with.
+struct Handling {
+  volatile sig_atomic_t noting = 0;    // inside a wait: an ending signal is only noted
+  volatile sig_atomic_t noted = 0;     // the ending signal noted, 0 for none
+  bool own_broken_pipe_fails = false;  // our own write's SIGPIPE fails the write (EPIPE)
+};
+
+Handling g_handling;
 
 void OnEndingSignal(int sig, siginfo_t* info, void*) {
   // The kernel's SIGPIPE for a write of our own comes as if sent by this
   // very process; the write then fails with EPIPE.
-  if (sig == SIGPIPE && g_own_broken_pipe_fails && info != nullptr && info->si_code == SI_USER &&
-      info->si_pid == ::getpid()) {
+  if (sig == SIGPIPE && g_handling.own_broken_pipe_fails && info != nullptr &&
+      info->si_code == SI_USER && info->si_pid == ::getpid()) {
     return;
   }
-  if (g_noting) {
-    g_noted = sig;
+  if (g_handling.noting) {
+    g_handling.noted = sig;
     return;
   }
   TakeWayOut(WayOutFrom::kSignalHandler);
@@ -38,7 +43,7 @@ void OnCrashSignal(int sig) {
 }  // namespace
 
 void InstallEndingSignals(bool own_broken_pipe_fails) {
-  g_own_broken_pipe_fails = own_broken_pipe_fails;
+  g_handling.own_broken_pipe_fails = own_broken_pipe_fails;
   struct sigaction action = {};
   action.sa_sigaction = OnEndingSignal;
   action.sa_flags = SA_SIGINFO;  // no SA_RESTART: a wait must see the signal
@@ -71,15 +76,15 @@ void InstallEndingSignals(bool own_broken_pipe_fails) {
 }
 
 void NoteEndingSignalsOnly(bool on) {
-  g_noting = on ? 1 : 0;
+  g_handling.noting = on ? 1 : 0;
 }
 
 int NotedEndingSignal() {
-  return g_noted;
+  return g_handling.noted;
 }
 
 void ForgetNotedEndingSignal() {
-  g_noted = 0;
+  g_handling.noted = 0;
 }
 
 void EndBySignal(int sig) {

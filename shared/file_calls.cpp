@@ -10,13 +10,17 @@
 
 namespace {
 
-void (*g_file_wait_hook)(int fd, FileWait wait) = nullptr;
-void (*g_write_watch)(int fd, char last_byte) = nullptr;
+// The hooks the programs set, and what a FIFO's waited open keeps.
+struct Calls {
+  void (*file_wait_hook)(int fd, FileWait wait) = nullptr;  // a slow file's wait (the screens)
+  void (*write_watch)(int fd, char last_byte) = nullptr;    // told of every write
+  // The first byte of a FIFO, read while its open waited for a writer, kept
+  // for the first read of it (-1: none kept).
+  int kept_fd = -1;
+  char kept_byte = 0;
+};
 
-// The first byte of a FIFO, read while its open waited for a writer, kept
-// for the first read of it (-1: none kept).
-int g_kept_fd = -1;
-char g_kept_byte = 0;
+Calls g_calls;
 
 bool IsFifo(int fd) {
   struct stat st;
@@ -37,36 +41,36 @@ void WaitForWriter(int fd) {
     char byte;
     ssize_t n = ::read(fd, &byte, 1);
     if (n == 1) {
-      g_kept_fd = fd;
-      g_kept_byte = byte;
+      g_calls.kept_fd = fd;
+      g_calls.kept_byte = byte;
       return;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return;  // a writer is there (EAGAIN), or the reads fail themselves
     pollfd end{fd, POLLIN, 0};
     if (::poll(&end, 1, 0) > 0) return;  // a writer came and went: the end
-    g_file_wait_hook(fd, FileWait::kOtherEnd);
+    g_calls.file_wait_hook(fd, FileWait::kOtherEnd);
   }
 }
 
 }  // namespace
 
 void SetFileWaitHook(void (*hook)(int fd, FileWait wait)) {
-  g_file_wait_hook = hook;
+  g_calls.file_wait_hook = hook;
 }
 
 bool CallFileWaitHook(int fd, FileWait wait) {
-  if (g_file_wait_hook == nullptr) return false;
-  g_file_wait_hook(fd, wait);
+  if (g_calls.file_wait_hook == nullptr) return false;
+  g_calls.file_wait_hook(fd, wait);
   return true;
 }
 
 void SetWriteWatch(void (*watch)(int fd, char last_byte)) {
-  g_write_watch = watch;
+  g_calls.write_watch = watch;
 }
 
 int OpenRetrying(const char* path, int flags) {
-  const bool waiting_through_hook = g_file_wait_hook != nullptr;
+  const bool waiting_through_hook = g_calls.file_wait_hook != nullptr;
   if (waiting_through_hook) flags |= O_NONBLOCK;
   int fd;
   for (;;) {
@@ -80,25 +84,25 @@ int OpenRetrying(const char* path, int flags) {
         !PathIsFifo(path)) {
       return -1;
     }
-    g_file_wait_hook(-1, FileWait::kOtherEnd);
+    g_calls.file_wait_hook(-1, FileWait::kOtherEnd);
   }
-  if (fd == g_kept_fd) g_kept_fd = -1;  // a byte kept for a descriptor closed since
+  if (fd == g_calls.kept_fd) g_calls.kept_fd = -1;  // a byte kept for a descriptor closed since
   if (waiting_through_hook && (flags & O_ACCMODE) == O_RDONLY && IsFifo(fd)) WaitForWriter(fd);
   return fd;
 }
 
 long ReadRetrying(int fd, char* into, std::size_t size) {
-  if (fd == g_kept_fd && size > 0) {
-    g_kept_fd = -1;
-    into[0] = g_kept_byte;
+  if (fd == g_calls.kept_fd && size > 0) {
+    g_calls.kept_fd = -1;
+    into[0] = g_calls.kept_byte;
     return 1;
   }
   for (;;) {
     ssize_t n = ::read(fd, into, size);
     if (n >= 0) return static_cast<long>(n);
     if (errno == EINTR) continue;
-    if (errno != EAGAIN || g_file_wait_hook == nullptr) return -errno;
-    g_file_wait_hook(fd, FileWait::kReading);
+    if (errno != EAGAIN || g_calls.file_wait_hook == nullptr) return -errno;
+    g_calls.file_wait_hook(fd, FileWait::kReading);
   }
 }
 
@@ -116,8 +120,8 @@ long WriteSome(int fd, const char* data, std::size_t size) {
 int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     long n = WriteSome(fd, data, size);
-    if (n == -EAGAIN && g_file_wait_hook != nullptr) {
-      g_file_wait_hook(fd, FileWait::kWriting);
+    if (n == -EAGAIN && g_calls.file_wait_hook != nullptr) {
+      g_calls.file_wait_hook(fd, FileWait::kWriting);
       continue;
     }
     if (n < 0) {
@@ -125,7 +129,7 @@ int WriteAll(int fd, const char* data, std::size_t size) {
       return errno;
     }
     if (n == 0) return ENOSPC;  // the disk took nothing more
-    if (g_write_watch != nullptr) g_write_watch(fd, data[n - 1]);
+    if (g_calls.write_watch != nullptr) g_calls.write_watch(fd, data[n - 1]);
     data += n;
     size -= static_cast<std::size_t>(n);
   }

@@ -14,14 +14,18 @@
 
 namespace {
 
-void (*g_flush_stdout)() = nullptr;
-void (*g_echo)(const RunErrorEcho&) = nullptr;
-bool g_report_off_standard_output = false;
-// Whether the last byte written to standard output ended a line.
-bool g_stdout_line_ended = true;
+// What the report is set up with, and what it watches.
+struct Report {
+  void (*flush_stdout)() = nullptr;             // the messages' writer, flushed first
+  void (*echo)(const RunErrorEcho&) = nullptr;  // the line after the report
+  bool report_off_standard_output = false;      // the report goes to standard error
+  bool stdout_line_ended = true;  // the last byte written to standard output ended a line
+};
+
+Report g_report;
 
 void NoteWrite(int fd, char last_byte) {
-  if (fd == 1) g_stdout_line_ended = last_byte == '\n';
+  if (fd == 1) g_report.stdout_line_ended = last_byte == '\n';
 }
 
 // The watch is set before main runs, so no write goes unseen.
@@ -81,13 +85,13 @@ RunErrorReport RunErrorText(int number, std::uint32_t place) {
   return report;
 }
 void SetRunErrorEcho(void (*echo)(const RunErrorEcho& what)) {
-  g_echo = echo;
+  g_report.echo = echo;
 }
 void KeepRunErrorReportOffStandardOutput() {
-  g_report_off_standard_output = true;
+  g_report.report_off_standard_output = true;
 }
 void SetStandardOutputFlush(void (*flush)()) {
-  g_flush_stdout = flush;
+  g_report.flush_stdout = flush;
 }
 
 void ReportRunError(int number, std::uint32_t place, const char* file) {
@@ -97,21 +101,21 @@ void ReportRunError(int number, std::uint32_t place, const char* file) {
     reporting = true;
     int cause = errno;
     TakeWayOut(WayOutFrom::kRunError);  // the import file as it was before the run
-    if (g_flush_stdout != nullptr) g_flush_stdout();
+    if (g_report.flush_stdout != nullptr) g_report.flush_stdout();
     std::fflush(stdout);
     RunErrorReport report = RunErrorText(number, place);
-    if (!g_report_off_standard_output) {
+    if (!g_report.report_off_standard_output) {
       // After an unfinished line, the report starts on a line of its own.
       char text[sizeof report.text + 1];
       std::size_t length = 0;
-      if (!g_stdout_line_ended) text[length++] = '\n';
+      if (!g_report.stdout_line_ended) text[length++] = '\n';
       std::memcpy(text + length, report.text, report.length);
       length += report.length;
       text[length++] = '\n';
       WriteSome(1, text, length);  // nowhere to tell a failure
     }
-    if (g_echo != nullptr)
-      g_echo({report.View(), number, cause, file, !g_report_off_standard_output});
+    if (g_report.echo != nullptr)
+      g_report.echo({report.View(), number, cause, file, !g_report.report_off_standard_output});
   }
   std::_Exit(number & 0xFF);
 }
