@@ -16,8 +16,14 @@ expect() {  # file what found
 }
 top_entry() { sed -n '1s/^ladle-converters (\([^)]*\)).*/\1/p' "$source/$1"; }
 expect packaging/changelog "the latest entry" "$(top_entry packaging/changelog)"
-debian=$(top_entry debian/changelog)
-expect debian/changelog "the latest entry's upstream version" "${debian%-*}"
+# The release tarball leaves debian/ out: there the Debian version is not
+# checked, and the test says so.
+if [ -f "$source/debian/changelog" ]; then
+  debian=$(top_entry debian/changelog)
+  expect debian/changelog "the latest entry's upstream version" "${debian%-*}"
+else
+  echo "debian/changelog: not checked, this tree has no debian/ (as the release tarball)"
+fi
 expect NEWS "the first line's version" "$(sed -n '1s/^ladle-converters \([^ ]*\).*/\1/p' "$source/NEWS")"
 for page in skimo sievo; do
   expect "man/$page.1" "the .TH line's version" \
