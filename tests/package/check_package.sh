@@ -172,7 +172,10 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 force=(--force-depends)
 [ "$(id -u)" = 0 ] || force+=(--force-not-root)
-dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+# dpkg wants ldconfig and start-stop-daemon on PATH: the system's sbin
+# folders, outside a normal user's PATH.
+PATH=$PATH:/usr/sbin:/sbin dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" \
+  >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg --root -i failed"; }
 for program in skimo sievo; do
   [ "$("$root/usr/bin/$program" --version | head -n 1)" = "$program (ladle-converters) $version" ] ||
