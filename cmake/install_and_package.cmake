@@ -128,6 +128,8 @@ set(LADLE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/source_date_epoch.cmake.in
                ${CMAKE_BINARY_DIR}/source_date_epoch.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/source_date_epoch.cmake)
+# Run when the package is made: its ar members 0644 whatever the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb_member_modes.cmake)
 include(CPack)
 # No CPack source package: it would hold whatever lies in the source folder,
 # build folders included.  The source tarball is scripts/release-tarball.sh's,
