@@ -100,7 +100,11 @@ tree=$work/deb/ladle-converters-$version
 tar -xzf "$second" -C "$work/deb"
 # debian/ as a checkout made under umask 077 has it: 0600 and 0700.
 (umask 077 && cp -r "$source/debian" "$tree/")
-(cd "$tree" && umask 077 && dpkg-buildpackage -us -uc -j"$jobs") >"$work/build.log" 2>&1 ||
+# Debian's compiler and flags, not the ones this build folder was made with
+# (CXX=clang++, say, whose debug sections dh_dwz does not know).
+(cd "$tree" && umask 077 &&
+  env -u CC -u CXX -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -j"$jobs") \
+  >"$work/build.log" 2>&1 ||
   { tail -n 80 "$work/build.log" | sed "s/^/  | /" >&2; fail "dpkg-buildpackage failed (its last lines above)"; }
 debian_version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
