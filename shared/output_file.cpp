@@ -193,6 +193,7 @@ int PutInPlace() {
   if (g_replacing == Replacing::kAnyFile) {
     return ::rename(g_temporary, g_target) == 0 ? 0 : errno;
   }
+  // renameat2 is Linux's (3.15, glibc 2.28); the road below is POSIX's.
   if (::renameat2(AT_FDCWD, g_temporary, AT_FDCWD, g_target, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the rename that does not replace: a second name,
@@ -280,6 +281,8 @@ off_t LockOutputFileForAdding(int guard, const char* path, bool made_new) {
   g_name = path;
   int failed;
   do {
+    // flock (Linux, the BSDs) locks the open file: unlike POSIX's fcntl
+    // lock, a close of another descriptor of the file does not let it go.
     failed = ::flock(guard, LOCK_EX);
   } while (failed != 0 && errno == EINTR);
   struct stat st;
