@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CMakeLists.txt holds the one version (VERSION, given here); every file that
-# names it names the same: the upstream changelog, the upstream part of the
-# Debian version, NEWS, and both manual pages.
+# names it names the same: the upstream part of the Debian version, NEWS
+# (which the standalone package's changelog is made from), and both manual
+# pages.
 #
 #   bash tests/package/check_versions.sh SOURCE_DIR VERSION
 set -euo pipefail
@@ -15,7 +16,6 @@ expect() {  # file what found
   fi
 }
 top_entry() { sed -n '1s/^ladle-converters (\([^)]*\)).*/\1/p' "$source/$1"; }
-expect packaging/changelog "the latest entry" "$(top_entry packaging/changelog)"
 # The release tarball leaves debian/ out: there the Debian version is not
 # checked, and the test says so.
 if [ -f "$source/debian/changelog" ]; then
