@@ -30,4 +30,4 @@ for page in skimo sievo; do
     "$(sed -n "1s/^\.TH [A-Z]* 1 \"[^\"]*\" \"$page \([^\"]*\)\".*/\1/p" "$source/man/$page.1")"
 done
 [ "$failed" = 0 ] || exit 1
-echo "the changelogs, NEWS and the manual pages name version $version"
+echo "debian/changelog, NEWS and the manual pages name version $version"
