@@ -19,23 +19,34 @@
 //   Quotient   a / b rounded once: the quotient as computed, or its
 //              neighbour when the exact remainder says that lies nearer
 //
-// None of the three depends on the compiler's flags; where the arithmetic
-// is double already they give what the plain operators give.
+// Where the compiler computes double in double (FLT_EVAL_METHOD 0: SSE2,
+// ARM, s390x, POWER, and 32-bit x86 built for SSE2) the plain operators are
+// right already, and the three are just those, at no cost; wherever it may
+// keep wider values (FLT_EVAL_METHOD 2 on the x87 unit, or -1, not known)
+// they take the roads above.  So no flag a build is given can change a
+// quantity, only the speed.
 #ifndef LADLE_SHARED_DOUBLE_ROUNDING_HPP
 #define LADLE_SHARED_DOUBLE_ROUNDING_HPP
 
+#include <cfloat>
 #include <cmath>
 
+// True where the compiler may keep a double wider than a double.
+constexpr bool kWiderThanDouble = FLT_EVAL_METHOD != 0;
+
 inline double AsDouble(double value) {
+  if (!kWiderThanDouble) return value;
   volatile double stored = value;
   return stored;
 }
 
 inline double Sum(double a, double b) {
+  if (!kWiderThanDouble) return a + b;
   return std::fma(a, 1.0, b);
 }
 
 inline double Quotient(double a, double b) {
+  if (!kWiderThanDouble) return a / b;
   double q = AsDouble(a / b);
   // a - q * b is exact for a q within one step of a / b.
   double rest = std::fma(-q, b, a);
