@@ -36,7 +36,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Compressed as Debian ships them: gzip at its best, no file name or time inside.
 find_program(LADLE_GZIP gzip REQUIRED)
 set(LADLE_COMPRESSED)
-foreach(source man/skimo.1 man/sievo.1 packaging/changelog)
+foreach(source man/skimo.1 man/sievo.1)
   get_filename_component(name ${source} NAME)
   set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${output}
@@ -47,6 +47,17 @@ foreach(source man/skimo.1 man/sievo.1 packaging/changelog)
     VERBATIM)
   list(APPEND LADLE_COMPRESSED ${output})
 endforeach()
+# The changelog in Debian's format, made from NEWS (packaging/changelog_from_news.sh).
+set(output ${CMAKE_BINARY_DIR}/compressed/changelog.gz)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+  COMMAND sh ${CMAKE_SOURCE_DIR}/packaging/changelog_from_news.sh ${CMAKE_SOURCE_DIR}/NEWS
+          "${LADLE_MAINTAINER}" > ${CMAKE_BINARY_DIR}/compressed/changelog
+  COMMAND ${LADLE_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/compressed/changelog > ${output}
+  DEPENDS ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/packaging/changelog_from_news.sh
+  COMMENT "Making the changelog from NEWS"
+  VERBATIM)
+list(APPEND LADLE_COMPRESSED ${output})
 add_custom_target(compressed_documents ALL DEPENDS ${LADLE_COMPRESSED})
 
 # The folders of the install that are not there yet, and under a DESTDIR (a
@@ -128,6 +139,8 @@ set(LADLE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/source_date_epoch.cmake.in
                ${CMAKE_BINARY_DIR}/source_date_epoch.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/source_date_epoch.cmake)
+# Run when the package is made: its ar members 0644 whatever the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb_member_modes.cmake)
 include(CPack)
 # No CPack source package: it would hold whatever lies in the source folder,
 # build folders included.  The source tarball is scripts/release-tarball.sh's,

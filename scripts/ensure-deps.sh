@@ -8,6 +8,9 @@
 #                                       (git, dpkg-dev, debhelper, file, binutils,
 #                                       lintian) (scripts/test.sh, build.sh ...)
 #   WITH_FUZZ=1 adds clang and its fuzzer runtime, WITH_BENCH=1 the bench tools.
+#   WITH_CROSS=TRIPLET adds the cross compiler of that GNU triplet
+#   (i686-linux-gnu), googletest's sources and python3, and with
+#   WITH_QEMU=1 qemu-user-static (scripts/cross-test.sh).
 #
 # It prints one line naming what it installs and keeps apt's own output in a
 # log, shown only when apt fails.  Installing needs root: run as another user
@@ -48,6 +51,22 @@ if [ "${WITH_BENCH:-0}" = 1 ]; then
   command -v hyperfine >/dev/null 2>&1 || need hyperfine
   [ -x /usr/bin/time ] || need time
   command -v valgrind >/dev/null 2>&1 || need valgrind
+fi
+# A cross build: Debian's cross compiler (with the architecture's C library),
+# the static emulator (LD_PRELOAD is not its own; binfmt_misc is not
+# needed), the test framework's sources to build for the architecture, and
+# python3 for the generated exports its programs are compared on.
+if [ -n "${WITH_CROSS:-}" ]; then
+  command -v "$WITH_CROSS-g++" >/dev/null 2>&1 || need "g++-$WITH_CROSS"
+  qemu=${WITH_CROSS%%-*}
+  case $qemu in i686) qemu=i386 ;; arm) qemu=arm ;; powerpc64le) qemu=ppc64le ;; esac
+  if [ "${WITH_QEMU:-0}" = 1 ]; then
+    command -v "qemu-$qemu-static" >/dev/null 2>&1 || need qemu-user-static
+    # The sources of C.UTF-8, made for a big-endian guest.
+    [ -f /usr/share/i18n/charmaps/UTF-8.gz ] || need locales
+  fi
+  [ -f /usr/src/googletest/CMakeLists.txt ] || need googletest
+  command -v python3 >/dev/null 2>&1 || need python3
 fi
 [ ${#missing[@]} -gt 0 ] || exit 0
 

@@ -17,7 +17,8 @@
 #include <signal.h>
 
 // SIGPIPE: a reader that went away (the screen's output closed, or the
-// import file on standard output piped into a "| head").
+// import file on standard output piped into a "| head").  SIGPWR and
+// SIGSTKFLT are Linux's, not POSIX's.
 constexpr int kEndingSignals[] = {
     SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
     SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,

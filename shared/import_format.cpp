@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shared/decimal_digits.hpp"
+#include "shared/double_rounding.hpp"
 
 namespace ImportFormat {
 
@@ -33,9 +34,12 @@ std::size_t AppendNumber(char* text, std::size_t length, std::int32_t n) {
 QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
   if (!InFractionRange(quantity)) return QuantityField(kOutOfRangeMark);
 
-  double q = std::round(quantity * 100.0) / 100.0;
+  // Each step rounded to double once (shared/double_rounding.hpp).  The
+  // differences are of numbers within a factor of 32 of each other (or
+  // exact: a number less its whole part), so AsDouble serves for them.
+  double q = Quotient(std::round(AsDouble(quantity * 100.0)), 100.0);
   std::int32_t whole = static_cast<std::int32_t>(q);  // cut towards zero
-  double fraction = q - whole;
+  double fraction = AsDouble(q - whole);
 
   double tolerance = q < 1.0 ? 1.0 / 16.0 : 1.0 / 8.0;
   double half = tolerance / 2.0;
@@ -53,8 +57,8 @@ QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
     for (const Candidate& c : kCandidates) {
       if (c.denominator != 2 && !(best > 0.0)) break;
       if (c.denominator == 16 && tolerance != 1.0 / 16.0) break;
-      double approximation = std::round(fraction / c.step) / c.denominator;
-      double error = std::fabs(fraction - approximation);
+      double approximation = Quotient(std::round(Quotient(fraction, c.step)), c.denominator);
+      double error = std::fabs(AsDouble(fraction - approximation));
       if (error < best) {
         best = error;
         denominator = c.denominator;
@@ -68,8 +72,9 @@ QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
   if (whole > 0) length = AppendNumber(text, length, whole);
   if (fraction > 0.0) {
     if (whole > 0) text[length++] = ' ';
-    double unit = 1.0 / denominator;
-    length = AppendNumber(text, length, static_cast<std::int32_t>(std::round(fraction / unit)));
+    double unit = Quotient(1.0, denominator);
+    length =
+        AppendNumber(text, length, static_cast<std::int32_t>(std::round(Quotient(fraction, unit))));
     text[length++] = '/';
     length = AppendNumber(text, length, denominator);
   }
@@ -90,7 +95,9 @@ QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
 
 TwoDecimalField FormatTwoDecimalField(double quantity) {
   TwoDecimalField field;
-  double scaled = quantity * 100.0;
+  // Rounded to double before the rounding to hundredths: the same
+  // hundredths on every machine (shared/double_rounding.hpp).
+  double scaled = AsDouble(quantity * 100.0);
   std::size_t sign = quantity < 0 ? 1 : 0;
   if (std::fabs(scaled) < 1e18) {
     // The common case: the whole number of hundredths fits an integer.

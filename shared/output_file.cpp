@@ -347,6 +347,7 @@ int PutInPlace() {
   if (g_state.replacing == Replacing::kAnyFile || g_state.made_target) {
     return RenameInFolder(folder, g_state.temporary, g_state.target);
   }
+  // renameat2 is Linux's (3.15, glibc 2.28); the road below is POSIX's.
   if (::renameat2(folder, g_state.temporary, folder, g_state.target, RENAME_NOREPLACE) == 0) {
     return 0;
   }
@@ -443,6 +444,8 @@ off_t LockOutputFileForAdding(int guard, const char* path) {
   constexpr int kStepMs = 50;
   constexpr int kQuietSteps = 1000 / kStepMs;
   int failed;
+  // flock (Linux, the BSDs) locks the open file: unlike POSIX's fcntl lock,
+  // a close of another descriptor of the file does not let it go.
   for (int steps = 0; (failed = ::flock(guard, LOCK_EX | LOCK_NB)) != 0; ++steps) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) break;

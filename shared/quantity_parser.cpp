@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "shared/double_rounding.hpp"
+
 namespace {
 
 // Of each number only the first five characters count.
@@ -45,7 +47,9 @@ double DecimalValue(std::string_view text) {
       if (point) scale *= 10;
     }
   }
-  return digits / scale;
+  // The digits and the scale are whole numbers of a few digits, exact in
+  // any precision; the quotient is rounded once (shared/double_rounding.hpp).
+  return Quotient(digits, scale);
 }
 
 }  // namespace
@@ -107,7 +111,7 @@ double ParseQuantity(std::string_view input, bool& error, bool* value_cut) {
   if (slash) {
     double den = DecimalValue(denominator);
     if (den == 0) return 0;
-    result += DecimalValue(numerator) / den;
+    result = Sum(result, Quotient(DecimalValue(numerator), den));
   }
   error = false;
   return result;

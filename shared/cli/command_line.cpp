@@ -90,6 +90,7 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
   opterr = 0;   // our own messages
   while (answer == Answer::kNone) {
     int at = optind > 0 ? optind : 1;
+    // getopt_long is GNU's (the BSDs have it too), not POSIX's.
     int code = getopt_long(argc, arguments, short_options, long_options, nullptr);
     if (code == -1) break;
     if (code == kName) {

@@ -282,6 +282,7 @@ void DrainWithin(int limit_ms) {
   long long until = Now() + limit_ms;
   for (;;) {
     int queued = 0;
+    // TIOCOUTQ (Linux, the BSDs): the bytes the terminal still holds.
     if (::ioctl(g_state.output_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
     if (Now() >= until) return;
     Select(kNoFile, false, kDrainLookMs, nullptr);
@@ -645,6 +646,7 @@ bool WriteFrame(const char* data, std::size_t size, const sigset_t& wait_mask) {
 
 void TerminalSize(int& columns, int& rows) {
   winsize size{};
+  // TIOCGWINSZ: every Unix has it; POSIX only since 2024 (tcgetwinsize).
   const bool known = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0;
   columns = known ? size.ws_col : 0;
   rows = known ? size.ws_row : 0;

@@ -404,6 +404,7 @@ TEST_P(AllOrNothing, AReplacedFileKeepsItsOwnerAndGroupWhereTheRunMaySetThem) {
 }
 
 TEST_P(AllOrNothing, AFolderThatTakesNoTemporaryHasItsFileWrittenInPlace) {
+  ReadableByOthers files;  // for the user the program runs as
   // A folder the user may not write, or another user's file in a folder
   // with the sticky bit (/tmp), where no rename may replace it; the file
   // itself is writable for the user, and written, as it always was.

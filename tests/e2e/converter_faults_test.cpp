@@ -83,6 +83,7 @@ TEST_P(ConverterFaults, ImportFileThatCannotBeCreatedIsNamed) {
 }
 
 TEST_P(ConverterFaults, PermissionBitsRefuseAnInputAndAnImportFolder) {
+  ReadableByOthers files;  // for the user the program runs as
   // The program runs as an unprivileged user, whom the bits bind even when
   // the tests run as root; the work folder lets that user in.
   const ConverterProfile& p = GetParam();

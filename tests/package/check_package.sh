@@ -7,8 +7,9 @@
 # Always: the install tree and the package hold exactly the expected files, the
 # manual pages and the changelog compressed, the programs stripped only by
 # cmake --install --strip and in the package, every folder 0755 and every file
-# 0644 or 0755 though everything here is made under umask 077, and the bash
-# completion offers every option that --help lists.  For an optimised
+# 0644 or 0755 (the package's ar members 0644) though everything here is made
+# under umask 077, and the bash completion offers every option that --help
+# lists.  For an optimised
 # build (OPTIMISED = ON) also what a Debian packager checks: a second build of
 # the same sources in another folder gives a package of the same bytes;
 # lintian finds no error and no warning; both programs are hardened (PIE,
@@ -116,6 +117,10 @@ listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 odd=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/')
 [ -z "$odd" ] || fail "package modes other than 0755 and 0644:"$'\n'"$odd"
+# The ar members too: the package made under umask 077 has the bytes of one
+# made under any other.
+odd=$(ar tv "$deb" | awk '$1 != "rw-r--r--"')
+[ -z "$odd" ] || fail "ar members of the package under umask 077 not 0644:"$'\n'"$odd"
 dpkg-deb -x "$deb" "$work/unpacked"
 for program in skimo sievo; do
   stripped "$work/unpacked/usr/bin/$program" || fail "packaged $program is not stripped"
@@ -172,7 +177,10 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 force=(--force-depends)
 [ "$(id -u)" = 0 ] || force+=(--force-not-root)
-dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+# dpkg wants ldconfig and start-stop-daemon on PATH: the system's sbin
+# folders, outside a normal user's PATH.
+PATH=$PATH:/usr/sbin:/sbin dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" \
+  >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg --root -i failed"; }
 for program in skimo sievo; do
   [ "$("$root/usr/bin/$program" --version | head -n 1)" = "$program (ladle-converters) $version" ] ||

@@ -25,7 +25,9 @@ for tool in apt-get sudo; do
   printf '#!%s\necho "%s $*" >>"%s/calls"\n' "$(command -v bash)" "$tool" "$work" >"$bin/$tool"
 done
 printf '#!%s\necho "$FAKE_UID"\n' "$(command -v bash)" >"$bin/id"
-chmod 755 "$bin"/*
+# The stand-ins only: chmod on a link would change the system program it
+# points to (and fails for a user who does not own it).
+chmod 755 "$bin/apt-get" "$bin/sudo" "$bin/id"
 
 run() {  # uid script [argument]
   : >"$work/calls"

@@ -10,7 +10,7 @@
 # - SOURCE_DATE_EPOCH: BUILD_DIR's package takes the time of the last commit;
 #   the tarball unpacked inside another git checkout takes not that
 #   checkout's commit but the date of debian/changelog, or without debian/ of
-#   packaging/changelog.
+#   NEWS's latest release.
 # - The tarball as ladle-converters_VERSION.orig.tar.gz with debian/ beside it:
 #   dpkg-buildpackage -us -uc (under umask 077, with parallel jobs; its
 #   dh_auto_test runs the test suite but not this test) builds the source
@@ -18,7 +18,8 @@
 #   error and no warning (the other tags are shown); the programs use the
 #   system's C++ runtime, are hardened and stripped, the debug symbols are in
 #   the -dbgsym package; every folder of the .deb is 0755, and debian.tar.xz
-#   holds only 0755 and 0644 though debian/ was copied under umask 077.
+#   holds only 0755 and 0644 (debian/ copied under umask 077 and given those
+#   modes, as a packager does).
 # - The .deb installed into a throwaway root (dpkg --root) passes every test
 #   of debian/tests/control.
 #
@@ -89,8 +90,9 @@ tar -xzf "$first" -C "$outer"
 unpacked=$outer/ladle-converters-$version
 cmake -S "$unpacked" -B "$work/inner" -DBUILD_TESTING=OFF >"$work/inner.log" 2>&1 ||
   { cat "$work/inner.log" >&2; fail "configuring the tarball failed"; }
-[ "$(epoch_of "$work/inner")" = "$(changelog_epoch "$unpacked/packaging/changelog")" ] ||
-  fail "a tree unpacked in another checkout does not take the date of packaging/changelog"
+news_day=$(sed -n '1s/^.*(\(.*\))$/\1/p' "$unpacked/NEWS")
+[ "$(epoch_of "$work/inner")" = "$(date -u -d "$news_day 12:00" +%s)" ] ||
+  fail "a tree unpacked in another checkout does not take the date of NEWS's latest release"
 cp -a "$source/debian" "$unpacked/"
 [ "$(epoch_of "$work/inner")" = "$(changelog_epoch "$unpacked/debian/changelog")" ] ||
   fail "a tree unpacked in another checkout does not take the date of debian/changelog"
@@ -98,9 +100,15 @@ cp -a "$source/debian" "$unpacked/"
 # The Debian source and binary packages.
 tree=$work/deb/ladle-converters-$version
 tar -xzf "$second" -C "$work/deb"
-# debian/ as a checkout made under umask 077 has it: 0600 and 0700.
-(umask 077 && cp -r "$source/debian" "$tree/")
-(cd "$tree" && umask 077 && dpkg-buildpackage -us -uc -j"$jobs") >"$work/build.log" 2>&1 ||
+# debian/ put beside the tarball as a packager under umask 077 puts it: the
+# copy has 0600 and 0700, and is given 0644 and 0755 where it is made, since
+# dpkg-source packs it with the modes it finds.
+(umask 077 && cp -r "$source/debian" "$tree/" && chmod -R u+rwX,go+rX,go-w "$tree/debian")
+# Debian's compiler and flags, not the ones this build folder was made with
+# (CXX=clang++, say, whose debug sections dh_dwz does not know).
+(cd "$tree" && umask 077 &&
+  env -u CC -u CXX -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -j"$jobs") \
+  >"$work/build.log" 2>&1 ||
   { tail -n 80 "$work/build.log" | sed "s/^/  | /" >&2; fail "dpkg-buildpackage failed (its last lines above)"; }
 debian_version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
@@ -147,7 +155,10 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 force=(--force-depends)
 [ "$(id -u)" = 0 ] || force+=(--force-not-root)
-dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+# dpkg wants ldconfig and start-stop-daemon on PATH: the system's sbin
+# folders, outside a normal user's PATH.
+PATH=$PATH:/usr/sbin:/sbin dpkg --root="$root" "${force[@]}" --log=/dev/null -i "$deb" \
+  >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg --root -i failed"; }
 tests=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | sed '/^$/d')
 [ -n "$tests" ] || fail "debian/tests/control names no test"

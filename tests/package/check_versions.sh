@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CMakeLists.txt holds the one version (VERSION, given here); every file that
-# names it names the same: the upstream changelog, the upstream part of the
-# Debian version, NEWS, and both manual pages.
+# names it names the same: the upstream part of the Debian version, NEWS
+# (which the standalone package's changelog is made from), and both manual
+# pages.
 #
 #   bash tests/package/check_versions.sh SOURCE_DIR VERSION
 set -euo pipefail
@@ -15,13 +16,18 @@ expect() {  # file what found
   fi
 }
 top_entry() { sed -n '1s/^ladle-converters (\([^)]*\)).*/\1/p' "$source/$1"; }
-expect packaging/changelog "the latest entry" "$(top_entry packaging/changelog)"
-debian=$(top_entry debian/changelog)
-expect debian/changelog "the latest entry's upstream version" "${debian%-*}"
+# The release tarball leaves debian/ out: there the Debian version is not
+# checked, and the test says so.
+if [ -f "$source/debian/changelog" ]; then
+  debian=$(top_entry debian/changelog)
+  expect debian/changelog "the latest entry's upstream version" "${debian%-*}"
+else
+  echo "debian/changelog: not checked, this tree has no debian/ (as the release tarball)"
+fi
 expect NEWS "the first line's version" "$(sed -n '1s/^ladle-converters \([^ ]*\).*/\1/p' "$source/NEWS")"
 for page in skimo sievo; do
   expect "man/$page.1" "the .TH line's version" \
     "$(sed -n "1s/^\.TH [A-Z]* 1 \"[^\"]*\" \"$page \([^\"]*\)\".*/\1/p" "$source/man/$page.1")"
 done
 [ "$failed" = 0 ] || exit 1
-echo "the changelogs, NEWS and the manual pages name version $version"
+echo "debian/changelog, NEWS and the manual pages name version $version"

@@ -66,6 +66,11 @@ TEST(TwoDecimalField, RoundsToHundredthsHalfAwayFromZeroAndPadsToSeven) {
       {1234.5, "1234.50"},
       {12345.5, "12345.50"},
       {2.675, "   2.68"},
+      // Stored just below the half hundredth; the hundredfold rounded to
+      // double is the half (kept with the x87 unit's extra bits it would
+      // stay below, and give 0.15 and 0.01).
+      {0.155, "   0.16"},
+      {0.015, "   0.02"},
       {1e9, "1000000000.00"},
       {-0.125, "  -0.13"},
       {9.99e15, "9990000000000000.00"},

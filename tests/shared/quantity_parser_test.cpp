@@ -24,6 +24,21 @@ TEST(QuantityParser, AcceptsWholeNumbersFractionsAndMixedForms) {
   }
 }
 
+// The quotient rounded once to double, to the last bit, on every machine:
+// the x87 unit of 32-bit x86, rounding first to its 64-bit registers, gives
+// the neighbour of each of these.
+TEST(QuantityParser, GivesTheNearestDoubleOfEveryFraction) {
+  const Accepted cases[] = {
+      {"1/2731", 0x1.7ff4005ffd001p-12},
+      {"1/4623", 0x1.c5a26a6e6b189p-13},
+      {"1/6147", 0x1.552aafff556abp-13},
+  };
+  for (const Accepted& c : cases) {
+    bool error = true;
+    EXPECT_EQ(ParseQuantity(c.text, error), c.value) << "'" << c.text << "'";
+  }
+}
+
 // Whether keeping five characters of a number changed its value: what the
 // check of a conversion lists.
 TEST(QuantityParser, TellsWhenKeepingFiveCharactersChangesANumber) {

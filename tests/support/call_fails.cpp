@@ -9,14 +9,29 @@
 //
 // Only descriptors above standard error count.  A close that fails has
 // closed the descriptor all the same, as close(2) does.
+//
+// <unistd.h> stays out: with _FORTIFY_SOURCE it defines read and pread
+// inline, and these definitions would be second ones.  The calls are
+// declared here as the C library exports them: pread with the off_t of the
+// architecture without large-file support (a long), pread64 with a 64-bit
+// offset (what pread is in a program built with large-file support).
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+extern "C" {
+ssize_t read(int fd, void* into, size_t size);
+ssize_t pread(int fd, void* into, size_t size, long at);
+ssize_t pread64(int fd, void* into, size_t size, std::int64_t at);
+ssize_t write(int fd, const void* data, size_t size);
+int close(int fd);
+}
 
 namespace {
 
@@ -76,8 +91,8 @@ extern "C" ssize_t read(int fd, void* into, size_t size) {
   return real(fd, into, size);
 }
 
-extern "C" ssize_t pread64(int fd, void* into, size_t size, off_t at) {
-  static auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+extern "C" ssize_t pread64(int fd, void* into, size_t size, std::int64_t at) {
+  static auto real = Real<ssize_t (*)(int, void*, size_t, std::int64_t)>("pread64");
   if (FailsNow(kRead, fd)) {
     errno = ThePlan().error;
     return -1;
@@ -85,7 +100,7 @@ extern "C" ssize_t pread64(int fd, void* into, size_t size, off_t at) {
   return real(fd, into, size, at);
 }
 
-extern "C" ssize_t pread(int fd, void* into, size_t size, off_t at) {
+extern "C" ssize_t pread(int fd, void* into, size_t size, long at) {
   return pread64(fd, into, size, at);
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -67,6 +68,13 @@ pid_t ChildProcess::Start() {
   if (options.stdout_path.empty()) out_ = UnnamedFile();
   err_ = UnnamedFile();
   if ((options.stdout_path.empty() && out_ < 0) || err_ < 0) return -1;
+  std::string copy;
+  const char* unprivileged_copy = nullptr;
+  if (options.unprivileged && ::geteuid() == 0) {
+    copy = ProgramForAnotherUser(program_);
+    if (copy.empty()) return -1;
+    unprivileged_copy = copy.c_str();
+  }
   pid_ = ::fork();
   if (pid_ == 0) {
     if (::chdir(working_dir_.c_str()) != 0) ::_exit(120);
@@ -95,15 +103,14 @@ pid_t ChildProcess::Start() {
     argv.push_back(const_cast<char*>(program_.c_str()));
     for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (options.unprivileged && ::geteuid() == 0) {
-      // The program is opened while its folders can still be passed, and the
-      // groups go first: once the user is dropped they can no longer change.
-      int binary = ::open(program_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (binary < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGid) != 0 ||
+    if (unprivileged_copy != nullptr) {
+      // The groups go first: once the user is dropped they can no longer
+      // change.
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGid) != 0 ||
           ::setuid(kUnprivilegedUid) != 0 || ::geteuid() == 0) {
         ::_exit(125);
       }
-      ::fexecve(binary, argv.data(), environ);
+      ::execv(unprivileged_copy, argv.data());
       ::_exit(124);
     }
     ::execv(program_.c_str(), argv.data());
@@ -211,4 +218,35 @@ bool ChildProcess::WaitForState(char state) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+namespace {
+
+// The folder of the copies and what is in it, removed at the end.
+struct Copies {
+  std::string folder;
+  std::map<std::string, std::string> of;
+  ~Copies() {
+    for (const auto& [program, copy] : of) ::unlink(copy.c_str());
+    if (!folder.empty()) ::rmdir(folder.c_str());
+  }
+};
+
+}  // namespace
+
+std::string ProgramForAnotherUser(const std::string& program) {
+  static Copies copies;
+  auto known = copies.of.find(program);
+  if (known != copies.of.end()) return known->second;
+  if (copies.folder.empty()) {
+    char pattern[] = "/tmp/programs_XXXXXX";
+    if (::mkdtemp(pattern) == nullptr || ::chmod(pattern, 0755) != 0) return "";
+    copies.folder = pattern;
+  }
+  std::string bytes = ReadFile(program);
+  std::string copy = copies.folder + "/" + program.substr(program.rfind('/') + 1);
+  WriteFile(copy, bytes);
+  if (bytes.empty() || ReadFile(copy) != bytes || ::chmod(copy.c_str(), 0755) != 0) return "";
+  copies.of[program] = copy;
+  return copy;
 }

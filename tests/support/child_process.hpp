@@ -18,6 +18,7 @@
 #ifndef LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP
 #define LADLE_TESTS_SUPPORT_CHILD_PROCESS_HPP
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -89,6 +90,26 @@ class ChildProcess {
 // The state letter of /proc/PID/stat ('R', 'S', 'T' stopped, 'Z' ended) of
 // any process, or 0.
 char ProcessStateOf(pid_t pid);
+
+// A copy of `program` that kUnprivilegedUid can run: mode 0755 in a folder
+// of mode 0755 under /tmp, made on the first call for each program and
+// removed when the tests end.  A build tree made under umask 077 (or in a
+// home folder of mode 0700) lets nobody else in; "" when it cannot be made.
+std::string ProgramForAnotherUser(const std::string& program);
+
+// While it lives, the files and folders a test makes are readable by
+// another user (umask 022) whatever umask the tests run under (077, say):
+// for a test that runs a program as kUnprivilegedUid on them.
+class ReadableByOthers {
+ public:
+  ReadableByOthers() : old_(::umask(022)) {}
+  ~ReadableByOthers() { ::umask(old_); }
+  ReadableByOthers(const ReadableByOthers&) = delete;
+  ReadableByOthers& operator=(const ReadableByOthers&) = delete;
+
+ private:
+  mode_t old_;
+};
 
 // True once `pid` is stopped (`stopped`) or no longer stopped, within
 // `timeout_ms`.

@@ -61,6 +61,7 @@ TEST_F(Append, OldFileEndingsAreMendedBeforeTheNewRecipes) {
 }
 
 TEST_F(Append, TheOldFilesModeBitsDecideAsTheyBindAnUnprivilegedUser) {
+  ReadableByOthers files;  // for the user the program runs as
   // The program runs as an unprivileged user, whom the bits bind even when
   // the tests run as root.  A file that user may not write is refused at the
   // open; one it may write but not read opens, and when it holds lines, the

@@ -345,6 +345,7 @@ TEST_F(SievoInteractive, ImportNameThatIsTheScreenIsRefused) {
 // gets the question before anything empties it, and no FIFO holds a prompt
 // or the start (the conversion's own open would wait, as any program's does).
 TEST_F(SievoInteractive, EveryExistingImportFileIsAskedAboutAndNoCheckWaits) {
+  ReadableByOthers files;  // for the user the program runs as
   const std::string old_lines = "old recipe\r\n" + std::string(77, '-') + "\r\n";
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
 
@@ -361,11 +362,11 @@ TEST_F(SievoInteractive, EveryExistingImportFileIsAskedAboutAndNoCheckWaits) {
   {
     PtySession session;
     if (root) {
-      ASSERT_TRUE(session.Start(
-          "/usr/bin/setpriv",
-          {"--reuid=" + std::to_string(kUnprivilegedUid),
-           "--regid=" + std::to_string(kUnprivilegedGid), "--clear-groups", SIEVO_BIN},
-          work_));
+      ASSERT_TRUE(session.Start("/usr/bin/setpriv",
+                                {"--reuid=" + std::to_string(kUnprivilegedUid),
+                                 "--regid=" + std::to_string(kUnprivilegedGid), "--clear-groups",
+                                 ProgramForAnotherUser(SIEVO_BIN)},
+                                work_));
     } else {
       ASSERT_TRUE(session.Start(SIEVO_BIN, {}, work_));
     }
