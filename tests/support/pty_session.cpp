@@ -129,6 +129,21 @@ bool PtySession::StartAsJob(const std::string& program, const std::vector<std::s
   return ForegroundGroup() != pid_;
 }
 
+bool PtySession::WaitForUnread(std::size_t bytes, int timeout_ms) const {
+  const char* name = master_ >= 0 ? ::ptsname(master_) : nullptr;
+  if (name == nullptr) return false;
+  const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0) return false;
+  const long long until = NowMs() + timeout_ms;
+  int unread = 0;
+  while ((::ioctl(slave, FIONREAD, &unread) != 0 || static_cast<std::size_t>(unread) < bytes) &&
+         NowMs() < until) {
+    ::usleep(1000);
+  }
+  ::close(slave);
+  return static_cast<std::size_t>(unread) >= bytes;
+}
+
 bool PtySession::StartThenShowModes(const std::string& program,
                                     const std::vector<std::string>& args,
                                     const std::string& working_dir, int columns, int rows) {

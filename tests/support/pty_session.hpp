@@ -101,6 +101,10 @@ class PtySession {
   pid_t Pid() const { return pid_; }
   // The terminal's foreground process group (the job a shell runs), or -1.
   pid_t ForegroundGroup() const;
+  // Waits until the terminal's input holds at least `bytes` unread bytes
+  // (what Send wrote reaches it a moment later, later still on a busy
+  // machine); false when it did not within `timeout_ms`.
+  bool WaitForUnread(std::size_t bytes, int timeout_ms = 2000) const;
 
  private:
   // Reads what follows at once (the rest of a frame larger than one read).

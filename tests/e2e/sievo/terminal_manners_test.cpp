@@ -638,7 +638,9 @@ TEST_F(SievoTerminal, KeysUnreadAtAStopAreKeptForSievoAndNeverReachTheShell) {
   session.Send(std::string(21, 'k'));  // a full field and a tone
   ::usleep(10 * 1000);
   session.Send("\x1B[D");  // Left, while the tone sounds
-  ::usleep(5 * 1000);      // on the terminal's input before the stop
+  // On the terminal's input before the stop (sievo, busy with the tone,
+  // reads none of it yet; should it have, the Left is taken all the same).
+  session.WaitForUnread(3, 500);
   ASSERT_EQ(::kill(job, SIGTSTP), 0);
   ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
   const std::size_t from = session.Output().rfind(kLeftOver);
