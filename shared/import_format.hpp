@@ -89,8 +89,9 @@ constexpr BlockDialect kSievoDialect = {
 // whole number, a fraction with the denominator 2, 3, 4, 8 or 16, or both,
 // right-justified in exactly 7 characters ('      2', '    3/4', '  1 1/2').
 // A quantity above 500000 or below 0.036 gives the out-of-range mark
-// " +++++ ".  Every step is one double operation, in a fixed order, so that
-// every quantity gets the same field on every machine.
+// " +++++ ".  The quantity is rounded to hundredths by one library call,
+// every step after it is on whole numbers, so that every quantity gets the
+// same field on every machine.
 //
 // FormatTwoDecimalField, the interactive converter's field: the quantity
 // rounded to hundredths (half away from zero), with exactly two decimals, at
@@ -100,12 +101,22 @@ constexpr BlockDialect kSievoDialect = {
 constexpr std::string_view kOutOfRangeMark = " +++++ ";
 
 // The fraction field: always exactly kQuantityFieldWidth characters.
-using QuantityField = BoundedText<kQuantityFieldWidth>;
+struct QuantityField {
+  char text[kQuantityFieldWidth];
+  std::string_view View() const { return std::string_view(text, kQuantityFieldWidth); }
+};
 
+// Writes the field into the kQuantityFieldWidth characters at `field`.
 // `fraction_dropped`, when given, is set when the whole number and its
 // fraction are too wide for the field, so that the field keeps the whole
 // number alone ('1234 1/2' is written '   1234'): only from 1000 on.
-QuantityField FormatQuantity(double quantity, bool* fraction_dropped = nullptr);
+void FormatQuantity(double quantity, char* field, bool* fraction_dropped = nullptr);
+// The same, as a value.
+inline QuantityField FormatQuantity(double quantity, bool* fraction_dropped = nullptr) {
+  QuantityField field;
+  FormatQuantity(quantity, field.text, fraction_dropped);
+  return field;
+}
 
 // True when FormatQuantity gives `quantity` a number, not the out-of-range
 // mark: from 0.036 to 500000, both included (a NaN lies outside).

@@ -157,6 +157,14 @@ class TextWriter {
     used_ += text.size();
   }
   void Write(char c) { Write(std::string_view(&c, 1)); }
+  // Room for `n` bytes (a few, far below the buffer's size) after what is
+  // written so far, for a caller to fill in place; Wrote(n) then keeps them.
+  // Nothing else may be written in between.
+  char* Room(std::size_t n) {
+    if (n > kBufferSize - used_) Flush();
+    return buffer_ + used_;
+  }
+  void Wrote(std::size_t n) { used_ += n; }
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view()) {
     Write(text);
