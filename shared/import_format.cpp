@@ -98,11 +98,11 @@ constexpr OutcomeTable kOutcomes = MakeOutcomeTable();
 // code and a blank.
 constexpr std::size_t kIngredientHeadLength = kQuantityFieldWidth + 1 + kUnitCodeLength + 1;
 
-// The unit code between its blanks after the quantity field of `head`.
-void PutUnitCode(char* head, std::string_view unit_code) {
-  head[kQuantityFieldWidth] = ' ';
-  std::memcpy(head + kQuantityFieldWidth + 1, unit_code.data(), kUnitCodeLength);
-  head[kIngredientHeadLength - 1] = ' ';
+// The unit code between its blanks at `at`, after the quantity field.
+void PutUnitCode(char* at, std::string_view unit_code) {
+  at[0] = ' ';
+  std::memcpy(at + 1, unit_code.data(), kUnitCodeLength);
+  at[kUnitCodeLength + 1] = ' ';
 }
 
 }  // namespace
@@ -140,8 +140,7 @@ void FormatQuantity(double quantity, char* field, bool* fraction_dropped) {
   for (; whole > 0; whole /= 10) *--digits_end = static_cast<char>('0' + whole % 10);
 }
 
-TwoDecimalField FormatTwoDecimalField(double quantity) {
-  TwoDecimalField field;
+std::size_t FormatTwoDecimalField(double quantity, char* field) {
   double scaled = quantity * 100.0;
   std::size_t sign = quantity < 0 ? 1 : 0;
   if (std::fabs(scaled) < 1e18) {
@@ -153,34 +152,41 @@ TwoDecimalField FormatTwoDecimalField(double quantity) {
     long long rounded = cut + (rest >= 0.5) - (rest <= -0.5);
     unsigned long long hundredths =
         static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
-    unsigned cents = static_cast<unsigned>(hundredths % 100);
-
-    char digits[kDecimalDigitsMax] = {};
-    std::size_t d = WriteDecimalDigits(hundredths / 100, digits);
-    std::size_t length = sign + d + 3;
-    std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-    // Fixed-size stores: the blanks, the sign (which the first digit
-    // overwrites when there is none), all the room of the digits, and the
-    // point and the two decimals after the digits actually used.
-    std::memset(field.text, ' ', kQuantityFieldWidth);
-    field.text[pad] = '-';
-    std::memcpy(field.text + pad + sign, digits, sizeof digits);
-    char* point = field.text + pad + sign + d;
-    point[0] = '.';
-    point[1] = static_cast<char>('0' + cents / 10);
-    point[2] = static_cast<char>('0' + cents % 10);
-    field.length = pad + length;
-    return field;
+    // Written from the right end of `text`, whose last 7 characters are
+    // blanks first: the two decimals, the point, the whole number's digits
+    // and the sign, one by one, so that no digit needs counting first.
+    char text[kQuantityFieldWidth + kDecimalDigitsMax + 4];
+    char* const end = text + sizeof text;
+    std::memset(end - kQuantityFieldWidth, ' ', kQuantityFieldWidth);
+    char* p = end;
+    *--p = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+    *--p = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+    *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + hundredths % 10);
+      hundredths /= 10;
+    } while (hundredths > 0);
+    if (sign != 0) *--p = '-';
+    // Padded to 7, the common case in one fixed-size copy.
+    if (p >= end - kQuantityFieldWidth) {
+      std::memcpy(field, end - kQuantityFieldWidth, kQuantityFieldWidth);
+      return kQuantityFieldWidth;
+    }
+    std::size_t length = static_cast<std::size_t>(end - p);
+    std::memcpy(field, p, length);
+    return length;
   }
 
   // Huge values, infinities and NaN: the library's digits.
-  char number[sizeof field.text + 1];  // and the library's closing 0
+  char number[kTwoDecimalFieldMax + 1];  // and the library's closing 0
   std::size_t length = 0;
   if (sign != 0) number[length++] = '-';
   if (std::isfinite(scaled)) {
     // A whole number of hundredths, 19 digits or more: a point before its
     // last two digits.
-    char digits[sizeof field.text];
+    char digits[kTwoDecimalFieldMax];
     std::size_t d =
         static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled)));
     std::memcpy(number + length, digits, d - 2);
@@ -193,10 +199,9 @@ TwoDecimalField FormatTwoDecimalField(double quantity) {
     length = static_cast<std::size_t>(std::snprintf(number, sizeof number, "%.2f", quantity));
   }
   std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-  std::memset(field.text, ' ', pad);
-  std::memcpy(field.text + pad, number, length);
-  field.length = pad + length;
-  return field;
+  std::memset(field, ' ', pad);
+  std::memcpy(field + pad, number, length);
+  return pad + length;
 }
 
 void WriteBlankLine(TextWriter& out) {
@@ -251,8 +256,8 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
     // place, in fixed-size stores.
     char* head = out.Room(kIngredientHeadLength);
     std::memcpy(head, quantity_field.data(), kQuantityFieldWidth);
-    PutUnitCode(head, unit_code);
-    out.Wrote(kIngredientHeadLength);
+    PutUnitCode(head + kQuantityFieldWidth, unit_code);
+    out.Wrote(head, kIngredientHeadLength);
     return out.WriteLine(text);
   }
   out.Write(quantity_field);
@@ -270,19 +275,26 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
 
 void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
                          std::string_view unit_code, std::string_view text) {
-  if (dialect.quantity_style == QuantityStyle::kFraction && unit_code.size() == kUnitCodeLength) {
-    // The field and the unit code between their blanks written in place:
-    // fixed-size stores straight into the writer's buffer.
-    char* head = out.Room(kIngredientHeadLength);
-    FormatQuantity(quantity, head);
-    PutUnitCode(head, unit_code);
-    out.Wrote(kIngredientHeadLength);
-    out.WriteLine(text);
-  } else if (dialect.quantity_style == QuantityStyle::kFraction) {
-    WriteIngredientLine(out, FormatQuantity(quantity).View(), unit_code, text);
-  } else {
-    WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
+  bool fraction = dialect.quantity_style == QuantityStyle::kFraction;
+  if (unit_code.size() != kUnitCodeLength) {
+    std::string_view field =
+        fraction ? FormatQuantity(quantity).View() : FormatTwoDecimalField(quantity).View();
+    return WriteIngredientLine(out, field, unit_code, text);
   }
+  // The field and the unit code between their blanks written in place,
+  // straight into the writer's buffer.
+  constexpr std::size_t kHeadMax = kTwoDecimalFieldMax + 2 + kUnitCodeLength;
+  static_assert(kHeadMax <= TextWriter::kRoomMax, "the widest field and its unit code fit");
+  char* head = out.Room(kHeadMax);
+  std::size_t length = kQuantityFieldWidth;
+  if (fraction) {
+    FormatQuantity(quantity, head);
+  } else {
+    length = FormatTwoDecimalField(quantity, head);
+  }
+  PutUnitCode(head + length, unit_code);
+  out.Wrote(head, length + 2 + kUnitCodeLength);
+  out.WriteLine(text);
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {

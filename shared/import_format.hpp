@@ -133,7 +133,15 @@ struct TwoDecimalField {
   std::string_view View() const { return std::string_view(text, length); }
 };
 
-TwoDecimalField FormatTwoDecimalField(double quantity);
+// Writes the field at `field`, which has room for kTwoDecimalFieldMax
+// characters; returns its length.
+std::size_t FormatTwoDecimalField(double quantity, char* field);
+// The same, as a value.
+inline TwoDecimalField FormatTwoDecimalField(double quantity) {
+  TwoDecimalField field;
+  field.length = FormatTwoDecimalField(quantity, field.text);
+  return field;
+}
 
 void WriteBlankLine(TextWriter& out);
 // The header line, a blank line and the title line that open a block.

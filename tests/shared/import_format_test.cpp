@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "tests/support/memory_file.hpp"
 
 namespace {
@@ -69,6 +72,36 @@ TEST(BlockDialects, GiveEachConverterItsHeaderEndLineJoinAndQuantityField) {
     WriteEndLine(out, c.dialect);
     out.Close();
     EXPECT_EQ(file.Bytes(), c.bytes);
+  }
+}
+
+// The ingredient line is written in place in the writer's buffer; around
+// the buffer's 64 KB end it goes through a spare array instead.  Every
+// filler length from well before that end to past it, in both dialects and
+// with a field wider than 7, gives the same bytes.
+TEST(IngredientLines, SameBytesWhereverTheWriteBufferStands) {
+  using namespace ImportFormat;
+  struct Case {
+    const BlockDialect& dialect;
+    double quantity;
+    std::string line;
+  } cases[] = {
+      {kSkimoDialect, 1.5, "  1 1/2 c  Flour\r\n"},
+      {kSievoDialect, 1.5, "   1.50 c  Flour\r\n"},
+      {kSievoDialect, -1234567.891, "-1234567.89 c  Flour\r\n"},
+  };
+  constexpr std::size_t kBuffer = 1 << 16;
+  for (const Case& c : cases) {
+    for (std::size_t filler = kBuffer - 40; filler <= kBuffer + 2; ++filler) {
+      MemoryFile file;
+      TextWriter out;
+      out.OpenDescriptor(file.Descriptor(), LineEnd::kCrLf);
+      std::string bytes(filler, 'x');
+      out.Write(bytes);
+      WriteIngredientLine(out, c.dialect, c.quantity, "c ", "Flour");
+      out.Close();
+      ASSERT_EQ(file.Bytes(), bytes + c.line) << "after " << filler << " bytes";
+    }
   }
 }
 
