@@ -1,11 +1,12 @@
+// The fraction field of the batch converter (import_format.hpp), in a file
+// of its own so that the interactive converter, which never writes one,
+// links none of it.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "shared/import_format.hpp"
 
-// The fraction field of the batch converter, in a file of its own so that
-// the interactive converter, which never writes one, links none of it.
 namespace ImportFormat {
 
 namespace {
@@ -98,9 +99,10 @@ constexpr OutcomeTable kOutcomes = MakeOutcomeTable();
 // One rounding to hundredths, then the table: a quantity's field depends
 // only on its whole number of hundredths, and the table holds what the
 // fraction rule makes of the last two digits.  The field is written from
-// its right end in fixed-size steps.  (The rule in floating point, three
-// library roundings and a search per quantity, took a third of the batch
-// converter's time; this gives the same field for every quantity.)
+// its right end in fixed-size steps.  (The rule worked in floating point
+// for each quantity, three library roundings and a search, cost 8 % of the
+// batch converter's time on wide exports; this gives the same field for
+// every quantity.)
 void FormatQuantity(double quantity, char* field, bool* fraction_dropped) {
   if (!InFractionRange(quantity)) {
     std::memcpy(field, kOutOfRangeMark.data(), kQuantityFieldWidth);
