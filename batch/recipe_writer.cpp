@@ -16,9 +16,9 @@ void WriteIngredient(const RecipeBuffer& recipe, const IngredientRow& row, TextW
     messages.Write(" Invalid unit (");
     messages.Write(line.invalid_unit.View());
     messages.WriteLine(") changed to \"ea\".");
-    ImportFormat::WriteIngredientLine(messages, kDialect, line.quantity, line.unit_code, line.text);
+    ImportFormat::WriteFractionIngredientLine(messages, line.quantity, line.unit_code, line.text);
   }
-  ImportFormat::WriteIngredientLine(out, kDialect, line.quantity, line.unit_code, line.text);
+  ImportFormat::WriteFractionIngredientLine(out, line.quantity, line.unit_code, line.text);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Deterministic cost per input line (skimo) and per record (sievo): valgrind's
+# Deterministic cost per input line (skimo) and per record (sievo): the
 # instruction count of one whole run divided by the lines of the input, on a
 # wide-range export and on the old generator's, for all threads together and
 # for the main thread on its own (a build with a file thread reads and writes
 # from a second thread, which the wall time does not wait for).  Not moved by
-# a busy machine, so a change can be judged where times are noisy.
+# a busy machine, so a change can be judged where times are noisy (but it
+# does not predict the time: measure that).  The count is the processor's
+# own (perf stat, user space) where its counters can be read, and
+# valgrind's (callgrind) where they cannot, as on most virtual machines;
+# COUNTER=callgrind or COUNTER=perf picks one.
 #
 # Usage: bash bench/instruction_counts.sh SKIMO SIEVO [CC_SIZE] [MCB_SIZE]
 #   CC_SIZE   wide-range CC export (gen_wide_cc.py, seed 1), default 7M; the
@@ -23,8 +27,24 @@ python3 "$bench/gen_cc_export.py" 6000 >"$work/old.cc"
 python3 "$bench/gen_wide_mcb.py" "$mcb_size" 1 >"$work/wide.mcb"
 awk -v target="$mcb_bytes" -f "$bench/sievo_gen_export.awk" >"$work/old.mcb"
 
-instructions() {  # command...: the instructions valgrind counted, all threads and the main one
+counter=${COUNTER:-}
+if [[ -z $counter ]]; then
+  # perf prints "<not supported>" (or fails) where the counters are not there.
+  if perf stat -x, -e instructions:u true 2>&1 >/dev/null | grep -q '^[0-9]'; then
+    counter=perf
+  else
+    counter=callgrind
+  fi
+fi
+echo "instructions counted by $counter"
+instructions() {  # command...: the instructions counted, all threads and the main one
   rm -f "$work"/out.cg* "$work/out.lw" "$work/out.imp"
+  if [[ $counter == perf ]]; then
+    local n
+    n=$(perf stat -x, -e instructions:u "$@" 2>&1 >/dev/null | awk -F, '/instructions/ { print $1 }')
+    echo "$n $n"  # one thread
+    return
+  fi
   valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/out.cg" "$@" \
     >/dev/null 2>"$work/vg.txt"
   local all main first
@@ -39,7 +59,7 @@ report() {  # program counts lines unit: all threads, and the main thread on its
     printf "%s: %d instructions, %d %ss, %.0f per %s (main thread %.0f)\n", p, all, n, u, all / n, u, main / n }'
 }
 out=$results/instruction-counts.txt
-: >"$out"
+echo "counted by $counter" >"$out"
 for data in wide old; do
   report "skimo, $data CC export ($(stat -c %s "$work/$data.cc") bytes)" \
     "$(cd "$work" && instructions "$skimo" "$data.cc" out.lw)" "$(wc -l <"$work/$data.cc")" line |

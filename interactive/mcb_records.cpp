@@ -246,7 +246,7 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
     text.Append(unit_text);
   }
   text.Set(1, UpperCaseLetter(text.At(1)));
-  if (state.writes) ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
+  if (state.writes) ImportFormat::WriteTwoDecimalIngredientLine(out, quantity, unit_code, text);
 
   if (state.listener != nullptr) {
     // The fields as the export holds them: those of the record, unless the

@@ -1,7 +1,6 @@
 #include "shared/import_format.hpp"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -10,91 +9,17 @@
 
 namespace ImportFormat {
 
-namespace {
-
-struct Candidate {
-  int denominator;
-  double step;
-};
-// Tried in this order; sixteenths only below 1.  The step of thirds is the
-// constant 0.3333, not a third.
-constexpr Candidate kCandidates[] = {{2, 0.5}, {3, 0.3333}, {4, 0.25}, {8, 0.125}, {16, 0.0625}};
-
-// The fraction field's text before padding: room for a whole number, a
-// blank and a fraction, each number with room for its widest digits.
-constexpr std::size_t kFractionTextRoom = 3 * kDecimalDigitsMax + 2;
-
-// Writes the digits of `n` at `text` + `length`; returns the new length.
-std::size_t AppendNumber(char* text, std::size_t length, std::int32_t n) {
-  return length + WriteDecimalDigits(static_cast<unsigned long long>(n), text + length);
+void FinishIngredientLine(TextWriter& out, char* head, std::size_t length,
+                          std::string_view unit_code, std::string_view text) {
+  char* unit = head + length;
+  unit[0] = ' ';
+  std::memcpy(unit + 1, unit_code.data(), kUnitCodeLength);
+  unit[kUnitCodeLength + 1] = ' ';
+  out.Wrote(head, length + 2 + kUnitCodeLength);
+  out.WriteLine(text);
 }
 
-}  // namespace
-
-QuantityField FormatQuantity(double quantity, bool* fraction_dropped) {
-  if (!InFractionRange(quantity)) return QuantityField(kOutOfRangeMark);
-
-  // Each step rounded to double once (shared/double_rounding.hpp).  The
-  // differences are of numbers within a factor of 32 of each other (or
-  // exact: a number less its whole part), so AsDouble serves for them.
-  double q = Quotient(std::round(AsDouble(quantity * 100.0)), 100.0);
-  std::int32_t whole = static_cast<std::int32_t>(q);  // cut towards zero
-  double fraction = AsDouble(q - whole);
-
-  double tolerance = q < 1.0 ? 1.0 / 16.0 : 1.0 / 8.0;
-  double half = tolerance / 2.0;
-
-  if (fraction < half) {
-    fraction = 0.0;
-  } else if (fraction > 1.0 - half) {
-    ++whole;
-    fraction = 0.0;
-  }
-
-  int denominator = 0;
-  if (fraction > 0.0) {
-    double best = 1.0;
-    for (const Candidate& c : kCandidates) {
-      if (c.denominator != 2 && !(best > 0.0)) break;
-      if (c.denominator == 16 && tolerance != 1.0 / 16.0) break;
-      double approximation = Quotient(std::round(Quotient(fraction, c.step)), c.denominator);
-      double error = std::fabs(AsDouble(fraction - approximation));
-      if (error < best) {
-        best = error;
-        denominator = c.denominator;
-        if (c.denominator != 16 && best < half) best = 0.0;
-      }
-    }
-  }
-
-  char text[kFractionTextRoom];
-  std::size_t length = 0;
-  if (whole > 0) length = AppendNumber(text, length, whole);
-  if (fraction > 0.0) {
-    if (whole > 0) text[length++] = ' ';
-    double unit = Quotient(1.0, denominator);
-    length =
-        AppendNumber(text, length, static_cast<std::int32_t>(std::round(Quotient(fraction, unit))));
-    text[length++] = '/';
-    length = AppendNumber(text, length, denominator);
-  }
-  // A text too wide for the field keeps only the whole number.
-  if (length > kQuantityFieldWidth) {
-    if (fraction_dropped != nullptr) *fraction_dropped = true;
-    length = AppendNumber(text, 0, whole);
-  }
-
-  // Right-justified; the field keeps its first characters of a text that
-  // would still be too wide.  Either way it is the first 7 characters.
-  char padded[kQuantityFieldWidth + kFractionTextRoom];
-  std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-  std::memset(padded, ' ', kQuantityFieldWidth);
-  std::memcpy(padded + pad, text, length);
-  return QuantityField(std::string_view(padded, kQuantityFieldWidth));
-}
-
-TwoDecimalField FormatTwoDecimalField(double quantity) {
-  TwoDecimalField field;
+std::size_t FormatTwoDecimalField(double quantity, char* field) {
   // Rounded to double before the rounding to hundredths: the same
   // hundredths on every machine (shared/double_rounding.hpp).
   double scaled = AsDouble(quantity * 100.0);
@@ -108,34 +33,41 @@ TwoDecimalField FormatTwoDecimalField(double quantity) {
     long long rounded = cut + (rest >= 0.5) - (rest <= -0.5);
     unsigned long long hundredths =
         static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
-    unsigned cents = static_cast<unsigned>(hundredths % 100);
-
-    char digits[kDecimalDigitsMax] = {};
-    std::size_t d = WriteDecimalDigits(hundredths / 100, digits);
-    std::size_t length = sign + d + 3;
-    std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-    // Fixed-size stores: the blanks, the sign (which the first digit
-    // overwrites when there is none), all the room of the digits, and the
-    // point and the two decimals after the digits actually used.
-    std::memset(field.text, ' ', kQuantityFieldWidth);
-    field.text[pad] = '-';
-    std::memcpy(field.text + pad + sign, digits, sizeof digits);
-    char* point = field.text + pad + sign + d;
-    point[0] = '.';
-    point[1] = static_cast<char>('0' + cents / 10);
-    point[2] = static_cast<char>('0' + cents % 10);
-    field.length = pad + length;
-    return field;
+    // Written from the right end of `text`, whose last 7 characters are
+    // blanks first: the two decimals, the point, the whole number's digits
+    // and the sign, one by one, so that no digit needs counting first.
+    char text[kQuantityFieldWidth + kDecimalDigitsMax + 4];
+    char* const end = text + sizeof text;
+    std::memset(end - kQuantityFieldWidth, ' ', kQuantityFieldWidth);
+    char* p = end;
+    *--p = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+    *--p = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+    *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + hundredths % 10);
+      hundredths /= 10;
+    } while (hundredths > 0);
+    if (sign != 0) *--p = '-';
+    // Padded to 7, the common case in one fixed-size copy.
+    if (p >= end - kQuantityFieldWidth) {
+      std::memcpy(field, end - kQuantityFieldWidth, kQuantityFieldWidth);
+      return kQuantityFieldWidth;
+    }
+    std::size_t length = static_cast<std::size_t>(end - p);
+    std::memcpy(field, p, length);
+    return length;
   }
 
   // Huge values, infinities and NaN: the library's digits.
-  char number[sizeof field.text + 1];  // and the library's closing 0
+  char number[kTwoDecimalFieldMax + 1];  // and the library's closing 0
   std::size_t length = 0;
   if (sign != 0) number[length++] = '-';
   if (std::isfinite(scaled)) {
     // A whole number of hundredths, 19 digits or more: a point before its
     // last two digits.
-    char digits[sizeof field.text];
+    char digits[kTwoDecimalFieldMax];
     std::size_t d =
         static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.0f", std::fabs(scaled)));
     std::memcpy(number + length, digits, d - 2);
@@ -148,10 +80,9 @@ TwoDecimalField FormatTwoDecimalField(double quantity) {
     length = static_cast<std::size_t>(std::snprintf(number, sizeof number, "%.2f", quantity));
   }
   std::size_t pad = length < kQuantityFieldWidth ? kQuantityFieldWidth - length : 0;
-  std::memset(field.text, ' ', pad);
-  std::memcpy(field.text + pad, number, length);
-  field.length = pad + length;
-  return field;
+  std::memset(field, ' ', pad);
+  std::memcpy(field + pad, number, length);
+  return pad + length;
 }
 
 void WriteBlankLine(TextWriter& out) {
@@ -201,6 +132,13 @@ void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
 
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text) {
+  if (quantity_field.size() == kQuantityFieldWidth && unit_code.size() == kUnitCodeLength) {
+    // The common case: the field and the unit code between their blanks in
+    // place, in fixed-size stores.
+    char* head = out.Room(kIngredientHeadLength);
+    std::memcpy(head, quantity_field.data(), kQuantityFieldWidth);
+    return FinishIngredientLine(out, head, kQuantityFieldWidth, unit_code, text);
+  }
   out.Write(quantity_field);
   if (unit_code.size() == kUnitCodeLength) {
     // The unit code between its blanks, in one piece.
@@ -214,13 +152,15 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
   out.WriteLine(text);
 }
 
-void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
-                         std::string_view unit_code, std::string_view text) {
-  if (dialect.quantity_style == QuantityStyle::kFraction) {
-    WriteIngredientLine(out, FormatQuantity(quantity).View(), unit_code, text);
-  } else {
-    WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
+void WriteTwoDecimalIngredientLine(TextWriter& out, double quantity, std::string_view unit_code,
+                                   std::string_view text) {
+  if (unit_code.size() != kUnitCodeLength) {
+    return WriteIngredientLine(out, FormatTwoDecimalField(quantity).View(), unit_code, text);
   }
+  constexpr std::size_t kHeadMax = kTwoDecimalFieldMax + 2 + kUnitCodeLength;
+  static_assert(kHeadMax <= TextWriter::kRoomMax, "the widest field and its unit code fit");
+  char* head = out.Room(kHeadMax);
+  FinishIngredientLine(out, head, FormatTwoDecimalField(quantity, head), unit_code, text);
 }
 
 void WriteDirectionLine(TextWriter& out, std::string_view text) {

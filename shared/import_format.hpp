@@ -6,9 +6,10 @@
 // column 13.  An ingredient line is the quantity field (7 characters,
 // right-justified), a blank, a two-character unit code, a blank and the
 // ingredient text.  What differs between the blocks the two converters
-// write (header line, end line, how the categories follow their label and
-// which quantity field opens an ingredient line) is a block dialect, one
-// constant per converter.
+// write (header line, end line and how the categories follow their label)
+// is a block dialect, one constant per converter; which quantity field
+// opens an ingredient line is which of the two ingredient-line writers it
+// calls (below).
 #ifndef LADLE_SHARED_IMPORT_FORMAT_HPP
 #define LADLE_SHARED_IMPORT_FORMAT_HPP
 
@@ -53,18 +54,11 @@ enum class CategoryJoin {
   kBlankAfterEach  // 'Categories: A B C '
 };
 
-// Which quantity field opens an ingredient line (FormatQuantity or the two decimals, below).
-enum class QuantityStyle {
-  kFraction,    // '  1 1/2'
-  kTwoDecimals  // '   1.50'
-};
-
 // What one converter's recipe blocks look like.
 struct BlockDialect {
   std::string_view header_line;
   std::string_view end_line;
   CategoryJoin category_join;
-  QuantityStyle quantity_style;
 };
 
 // The batch converter's blocks: three category slots.
@@ -72,7 +66,6 @@ constexpr BlockDialect kSkimoDialect = {
     "----- Recipe in Ladlewright v6.2 Importable Format",
     "-----",
     CategoryJoin::kBlankBetween,
-    QuantityStyle::kFraction,
 };
 
 // The interactive converter's blocks: up to five category entries.
@@ -80,7 +73,6 @@ constexpr BlockDialect kSievoDialect = {
     "-------------- Recipe Converted for Ladlewright Importing -------------------",
     "-----------------------------------------------------------------------------",
     CategoryJoin::kBlankAfterEach,
-    QuantityStyle::kTwoDecimals,
 };
 
 // The quantity fields that open an ingredient line.
@@ -89,8 +81,9 @@ constexpr BlockDialect kSievoDialect = {
 // whole number, a fraction with the denominator 2, 3, 4, 8 or 16, or both,
 // right-justified in exactly 7 characters ('      2', '    3/4', '  1 1/2').
 // A quantity above 500000 or below 0.036 gives the out-of-range mark
-// " +++++ ".  Every step is one double operation, in a fixed order, so that
-// every quantity gets the same field on every machine.
+// " +++++ ".  The quantity is rounded to hundredths by one library call,
+// every step after it is on whole numbers, so that every quantity gets the
+// same field on every machine.
 //
 // FormatTwoDecimalField, the interactive converter's field: the quantity
 // rounded to hundredths (half away from zero), with exactly two decimals, at
@@ -100,12 +93,22 @@ constexpr BlockDialect kSievoDialect = {
 constexpr std::string_view kOutOfRangeMark = " +++++ ";
 
 // The fraction field: always exactly kQuantityFieldWidth characters.
-using QuantityField = BoundedText<kQuantityFieldWidth>;
+struct QuantityField {
+  char text[kQuantityFieldWidth];
+  std::string_view View() const { return std::string_view(text, kQuantityFieldWidth); }
+};
 
+// Writes the field into the kQuantityFieldWidth characters at `field`.
 // `fraction_dropped`, when given, is set when the whole number and its
 // fraction are too wide for the field, so that the field keeps the whole
 // number alone ('1234 1/2' is written '   1234'): only from 1000 on.
-QuantityField FormatQuantity(double quantity, bool* fraction_dropped = nullptr);
+void FormatQuantity(double quantity, char* field, bool* fraction_dropped = nullptr);
+// The same, as a value.
+inline QuantityField FormatQuantity(double quantity, bool* fraction_dropped = nullptr) {
+  QuantityField field;
+  FormatQuantity(quantity, field.text, fraction_dropped);
+  return field;
+}
 
 // True when FormatQuantity gives `quantity` a number, not the out-of-range
 // mark: from 0.036 to 500000, both included (a NaN lies outside).
@@ -122,7 +125,15 @@ struct TwoDecimalField {
   std::string_view View() const { return std::string_view(text, length); }
 };
 
-TwoDecimalField FormatTwoDecimalField(double quantity);
+// Writes the field at `field`, which has room for kTwoDecimalFieldMax
+// characters; returns its length.
+std::size_t FormatTwoDecimalField(double quantity, char* field);
+// The same, as a value.
+inline TwoDecimalField FormatTwoDecimalField(double quantity) {
+  TwoDecimalField field;
+  field.length = FormatTwoDecimalField(quantity, field.text);
+  return field;
+}
 
 void WriteBlankLine(TextWriter& out);
 // The header line, a blank line and the title line that open a block.
@@ -137,9 +148,23 @@ void WriteCategoriesAndServings(TextWriter& out, const BlockDialect& dialect,
                                 long servings);
 void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
                          std::string_view unit_code, std::string_view text);
-// The ingredient line with the dialect's quantity field for `quantity`.
-void WriteIngredientLine(TextWriter& out, const BlockDialect& dialect, double quantity,
-                         std::string_view unit_code, std::string_view text);
+// An ingredient line up to its text when its quantity field is 7
+// characters: the field, a blank, the unit code and a blank.
+constexpr std::size_t kIngredientHeadLength = kQuantityFieldWidth + 1 + kUnitCodeLength + 1;
+// The rest of an ingredient line whose quantity field of `length`
+// characters the caller wrote at `head`, in room the writer gave
+// (TextWriter::Room, `length` + 4 bytes at least): the two-character unit
+// code between its blanks after the field, in place, then the text.
+void FinishIngredientLine(TextWriter& out, char* head, std::size_t length,
+                          std::string_view unit_code, std::string_view text);
+// The ingredient line with the fraction field (the batch converter's) or
+// the two-decimal field (the interactive converter's) for `quantity`, each
+// written in place in the writer's buffer.  Two functions, so that neither
+// program carries the other's field (nor the library it needs).
+void WriteFractionIngredientLine(TextWriter& out, double quantity, std::string_view unit_code,
+                                 std::string_view text);
+void WriteTwoDecimalIngredientLine(TextWriter& out, double quantity, std::string_view unit_code,
+                                   std::string_view text);
 void WriteDirectionLine(TextWriter& out, std::string_view text);
 void WriteEndLine(TextWriter& out, const BlockDialect& dialect);
 

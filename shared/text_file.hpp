@@ -159,6 +159,17 @@ class TextWriter {
     used_ += text.size();
   }
   void Write(char c) { Write(std::string_view(&c, 1)); }
+  // Room for `n` bytes (at most kRoomMax) after what is written so far, for
+  // a caller to fill in place; Wrote(room, m), m <= n, then writes the first
+  // m of them, as Write would, nothing else being written in between.  Near
+  // the buffer's end the room is a spare array, which Wrote hands to Write,
+  // so that the buffer goes out in the same pieces either way.
+  static constexpr std::size_t kRoomMax = 512;
+  char* Room(std::size_t n) { return n <= kBufferSize - used_ ? buffer_ + used_ : spare_; }
+  void Wrote(const char* room, std::size_t n) {
+    if (room == spare_) return Write(std::string_view(spare_, n));
+    used_ += n;
+  }
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view()) {
     Write(text);
@@ -198,6 +209,7 @@ class TextWriter {
   LineEnd line_end_ = LineEnd::kCrLf;
   std::size_t used_ = 0;
   char buffer_[kBufferSize];
+  char spare_[kRoomMax];  // the room near the buffer's end
 };
 
 #endif  // LADLE_SHARED_TEXT_FILE_HPP

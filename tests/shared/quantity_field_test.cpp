@@ -37,13 +37,74 @@ TEST(FormatQuantity, GivesTheFieldOfEveryEdgeCase) {
   for (const Case& c : kCases) {
     QuantityField field = FormatQuantity(c.quantity);
     EXPECT_EQ(std::string(field.View()), c.field) << "quantity " << c.quantity;
-    EXPECT_EQ(field.Length(), 7u) << "quantity " << c.quantity;
   }
 }
 
-TEST(FormatQuantity, FieldIsSevenCharactersAcrossTheWholeRange) {
+TEST(FormatQuantity, FieldIsRightJustifiedNumbersAcrossTheWholeRange) {
   for (double q = 0.036; q <= 500000; q = q * 1.37 + 0.01) {
-    EXPECT_EQ(FormatQuantity(q).Length(), 7u) << "quantity " << q;
+    std::string field(FormatQuantity(q).View());
+    EXPECT_EQ(field.find_first_not_of(" 0123456789/"), std::string::npos) << "quantity " << q;
+    EXPECT_NE(field.back(), ' ') << "quantity " << q;
+  }
+}
+
+// The fraction rule as it reads, step by step in floating point: the
+// quantity rounded to hundredths, snapped to a whole number within half the
+// tolerance, else the first denominator of 2, 3 (in steps of 0.3333), 4, 8
+// and 16 (below 1 only) with the smallest error, the search ending at an
+// error within half the tolerance.
+std::string FractionRuleField(double quantity, bool& dropped) {
+  double q = std::round(quantity * 100.0) / 100.0;
+  long whole = static_cast<long>(q);
+  double fraction = q - static_cast<double>(whole);
+  double tolerance = q < 1.0 ? 1.0 / 16.0 : 1.0 / 8.0;
+  double half = tolerance / 2.0;
+  if (fraction < half) {
+    fraction = 0.0;
+  } else if (fraction > 1.0 - half) {
+    ++whole;
+    fraction = 0.0;
+  }
+  const struct {
+    int denominator;
+    double step;
+  } candidates[] = {{2, 0.5}, {3, 0.3333}, {4, 0.25}, {8, 0.125}, {16, 0.0625}};
+  int denominator = 0;
+  double best = 1.0;
+  for (const auto& c : candidates) {
+    if (fraction == 0.0 || (c.denominator != 2 && !(best > 0.0))) break;
+    if (c.denominator == 16 && tolerance != 1.0 / 16.0) break;
+    double error = std::fabs(fraction - std::round(fraction / c.step) / c.denominator);
+    if (error < best) {
+      best = error;
+      denominator = c.denominator;
+      if (c.denominator != 16 && best < half) best = 0.0;
+    }
+  }
+  std::string text = whole > 0 ? std::to_string(whole) : "";
+  if (fraction > 0.0) {
+    long numerator = std::lround(fraction / (1.0 / denominator));
+    std::string with = text + (whole > 0 ? " " : "") + std::to_string(numerator) + "/" +
+                       std::to_string(denominator);
+    dropped = with.size() > 7;
+    if (!dropped) text = with;
+  }
+  return std::string(7 - text.size(), ' ') + text;
+}
+
+TEST(FormatQuantity, FollowsTheFractionRuleForEveryHundredth) {
+  // Every hundredth to 3000 (where a fraction stops fitting beside the
+  // whole number), then every 31st to 500000, each exact and half a
+  // hundredth either side.
+  for (long h = 4; h <= 50000000; h += h < 300000 ? 1 : 31) {
+    for (double quantity : {h / 100.0, (h - 0.5) / 100.0, (h + 0.49) / 100.0}) {
+      if (!ImportFormat::InFractionRange(quantity)) continue;
+      bool dropped = false;
+      bool rule_dropped = false;
+      std::string field(FormatQuantity(quantity, &dropped).View());
+      ASSERT_EQ(field, FractionRuleField(quantity, rule_dropped)) << "quantity " << quantity;
+      ASSERT_EQ(dropped, rule_dropped) << "quantity " << quantity;
+    }
   }
 }
 
