@@ -59,27 +59,52 @@ void WriteUnknown(std::string_view before, std::string_view option, std::string_
   ErrorReasons::WriteHelpHint();
 }
 
+// The tables getopt_long reads for `syntax`.
+struct OptionTables {
+  char short_options[3 + 1 + kMaxOptions + 1] = "-hV";
+  struct option long_options[kMaxOptions + 3] = {};
+};
+
+// The option string: names come back in order (code 1), whatever
+// POSIXLY_CORRECT says; then h and every short option.
+void FillOptionTables(const CommandSyntax& syntax, OptionTables& tables) {
+  std::size_t shorts = 3;
+  std::size_t longs = 0;
+  tables.long_options[longs++] = {"help", no_argument, nullptr, kHelp};
+  tables.long_options[longs++] = {"version", no_argument, nullptr, kVersion};
+  for (std::size_t k = 0; k < syntax.option_count && k < kMaxOptions; ++k) {
+    const OptionSpec& option = syntax.options[k];
+    int code = CodeOf(option, k);
+    if (code < kFirstLongOnly) tables.short_options[shorts++] = static_cast<char>(code);
+    if (LongOf(option.long_name) != nullptr)
+      tables.long_options[longs++] = {LongOf(option.long_name), no_argument, nullptr, code};
+  }
+  tables.short_options[shorts] = '\0';
+}
+
+// The refusal of the unknown option that `argument` stands in.
+void WriteUnknownOption(std::string_view argument) {
+  if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
+    // A known option given a value ("--quiet=x") leaves its code in optopt.
+    std::size_t equals = argument.find('=');
+    if (optopt != 0 && equals != std::string_view::npos) {
+      WriteUnknown("option '", argument.substr(0, equals), "' takes no value");
+    } else {
+      WriteUnknown("unknown option '", argument, "'");
+    }
+  } else {
+    char letter[3] = {'-', static_cast<char>(optopt), '\0'};
+    WriteUnknown("unknown option '", letter, "'");
+  }
+}
+
 }  // namespace
 
 bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* argv,
                      CommandLine& line, int& exit_code) {
   line = CommandLine();
-  // The option string: names come back in order (code 1), whatever
-  // POSIXLY_CORRECT says; then h and every short option.
-  char short_options[3 + 1 + kMaxOptions + 1] = "-hV";
-  struct option long_options[kMaxOptions + 3] = {};
-  std::size_t shorts = 3;
-  std::size_t longs = 0;
-  long_options[longs++] = {"help", no_argument, nullptr, kHelp};
-  long_options[longs++] = {"version", no_argument, nullptr, kVersion};
-  for (std::size_t k = 0; k < syntax.option_count && k < kMaxOptions; ++k) {
-    const OptionSpec& option = syntax.options[k];
-    int code = CodeOf(option, k);
-    if (code < kFirstLongOnly) short_options[shorts++] = static_cast<char>(code);
-    if (LongOf(option.long_name) != nullptr)
-      long_options[longs++] = {LongOf(option.long_name), no_argument, nullptr, code};
-  }
-  short_options[shorts] = '\0';
+  OptionTables tables;
+  FillOptionTables(syntax, tables);
 
   // getopt_long never changes the texts; in this order it does not move the
   // pointers either.
@@ -91,7 +116,7 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
   while (answer == Answer::kNone) {
     int at = optind > 0 ? optind : 1;
     // getopt_long is GNU's (the BSDs have it too), not POSIX's.
-    int code = getopt_long(argc, arguments, short_options, long_options, nullptr);
+    int code = getopt_long(argc, arguments, tables.short_options, tables.long_options, nullptr);
     if (code == -1) break;
     if (code == kName) {
       if (line.name_count < CommandLine::kMaxNames) line.names[line.name_count] = optarg;
@@ -127,18 +152,6 @@ bool ReadCommandLine(const CommandSyntax& syntax, int argc, const char* const* a
     return false;
   }
   exit_code = 1;
-  std::string_view argument = bad < argc ? argv[bad] : "";
-  if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
-    // A known option given a value ("--quiet=x") leaves its code in optopt.
-    std::size_t equals = argument.find('=');
-    if (optopt != 0 && equals != std::string_view::npos) {
-      WriteUnknown("option '", argument.substr(0, equals), "' takes no value");
-    } else {
-      WriteUnknown("unknown option '", argument, "'");
-    }
-  } else {
-    char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-    WriteUnknown("unknown option '", letter, "'");
-  }
+  WriteUnknownOption(bad < argc ? argv[bad] : "");
   return false;
 }
