@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/skimo.hpp"
+#include "batch/cc_conversion.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
 #include "fuzz/loss_check.hpp"

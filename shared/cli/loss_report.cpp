@@ -5,6 +5,7 @@
 
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/export_file.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/decimal_digits.hpp"
@@ -41,12 +42,7 @@ void WriteCount(TextWriter& out, unsigned long long n, std::string_view one,
 }  // namespace
 
 bool Open(const char* name, TextReader& input, TextWriter& nowhere, TextWriter& nowhere_too) {
-  int failure = 0;
-  if (IsStandardStreamName(name)) {
-    failure = StandardStreams::WasClosed(0) ? EBADF : input.OpenDescriptor(0);
-  } else {
-    failure = input.Open(name);
-  }
+  int failure = OpenExportFile(input, name);
   if (failure != 0) {
     ErrorReasons::WriteSystemReason(name, failure);
     return false;
