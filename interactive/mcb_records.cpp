@@ -37,6 +37,10 @@ struct ConversionState {
   // next one: entries 0 to pending_count - 1, five at most.
   ImportFormat::CategoryText pending_categories[kCategoryEntries];
   std::int16_t pending_count = 0;
+  // With a listener, before the first recipe: the record each pending
+  // category came from, and its text there.
+  long pending_records[kCategoryEntries] = {};
+  BoundedText<255> pending_texts[kCategoryEntries];  // as much of it as a bounded text holds
 
   // A check's listener of the losses (null in a plain conversion), the
   // records read so far and, with a listener, the open recipe's title.
@@ -54,21 +58,52 @@ struct ConversionState {
 // first TextReader::kLineMax characters), the record the conversion reads
 // its first kRecordMax.
 
-void Tell(const ConversionState& state, LossKind kind, std::string_view text) {
-  Loss loss = {kind, state.records_read, state.recipe_open, state.title.View(),
-               WithoutTrailingBlanks(text)};
+// `loss` on the current record, unless it names its own line.
+void Tell(const ConversionState& state, Loss loss) {
+  if (loss.line == 0) loss.line = state.records_read;
+  loss.in_recipe = state.recipe_open;
+  loss.title = state.title.View();
+  loss.text = WithoutTrailingBlanks(loss.text);
   state.listener->heard(loss, state.listener->context);
 }
 
-// A field of which the conversion keeps `kept` characters.
-void TellCut(const ConversionState& state, LossKind kind, std::string_view field,
-             std::size_t kept) {
-  if (LosesText(field, kept)) Tell(state, kind, field);
+void Tell(const ConversionState& state, LossKind kind, std::string_view text) {
+  Tell(state, Loss{kind, 0, false, {}, text});
 }
 
-// Texts joined, as long as a bounded text goes (a record read whole holds
-// no more); made only for a loss that is told.
-using JoinedText = BoundedText<255>;
+// A field of which the conversion keeps `kept` characters, out of the
+// `width` it reads.
+void TellCut(const ConversionState& state, LossKind kind, std::string_view field, std::size_t kept,
+             std::size_t width) {
+  if (LosesText(field, kept)) Tell(state, Loss{kind, 0, false, {}, field, width});
+}
+
+// True when `record` holds text outside its fields after the tag (commas,
+// blanks and tabs between fields aside): a record written without its
+// double quotes loses it all.
+bool HoldsTextOutsideFields(std::string_view record) {
+  bool inside = false;
+  for (std::size_t i = 4; i < record.size(); ++i) {
+    char c = record[i];
+    if (c == '"') {
+      inside = !inside;
+    } else if (!inside && c != ',' && c != ' ' && c != '\t') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every field of `text` from field `first` on (1-based; 0: every field of a
+// text without a record tag) that holds more than blanks, as a loss of
+// `kind`.
+void TellFieldsFrom(const ConversionState& state, std::string_view text, int first, LossKind kind) {
+  std::size_t pos = first == 0 ? 0 : 1;
+  for (int n = 1; pos < text.size(); ++n) {
+    std::string_view field = NextField(text, pos);
+    if (n >= first && LosesText(field, 0)) Tell(state, kind, field);
+  }
+}
 
 // True when `parts`, one after the other, hold more than blanks past their
 // first `kept` characters.
@@ -81,10 +116,16 @@ bool PartsLose(const std::string_view* parts, std::size_t count, std::size_t kep
   return false;
 }
 
-JoinedText JoinedParts(const std::string_view* parts, std::size_t count) {
-  JoinedText joined;
-  for (std::size_t i = 0; i < count; ++i) joined.Append(parts[i]);
-  return joined;
+// The same for the parts of an ingredient's text: its name field, then
+// pairs of a ";" the conversion puts in and a field.  Only the fields count:
+// a ";" cut off is none of the export's text.
+bool IngredientPartsLose(const std::string_view* parts, std::size_t count, std::size_t kept) {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i % 2 == 0 && LosesText(parts[i], kept > offset ? kept - offset : 0)) return true;
+    offset += parts[i].size();
+  }
+  return false;
 }
 
 // The fields of `record` (at most the first 64, far more than a record of
@@ -97,13 +138,38 @@ std::size_t FieldsOf(std::string_view record, std::string_view* fields) {
   return count;
 }
 
+// A "CLA," record's category as the export holds it: its one field, or
+// the record after its tag when more than one field holds text.
+std::string_view CategoryInExport(std::string_view whole, const std::string_view* fields,
+                                  std::size_t count) {
+  std::size_t used = 0;
+  std::string_view field;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (fields[i].empty()) continue;
+    ++used;
+    field = fields[i];
+  }
+  return used > 1 ? ColumnsFrom(whole, 5) : field;
+}
+
 // "CLA,": the category as the record's fields make it, against the
-// `kept` characters of its entry.
+// `kept` characters of its entry (`width` of them at most).
 void TellCategoryLoss(const ConversionState& state, LossKind kind, std::string_view whole,
-                      std::size_t kept) {
+                      std::size_t kept, std::size_t width) {
   std::string_view fields[kFieldsLooked];
   std::size_t count = FieldsOf(whole, fields);
-  if (PartsLose(fields, count, kept)) Tell(state, kind, JoinedParts(fields, count));
+  if (!PartsLose(fields, count, kept)) return;
+  Tell(state, Loss{kind, 0, false, {}, CategoryInExport(whole, fields, count), width});
+}
+
+// "CLA," before the first recipe: its line and its text, told at the end
+// when no recipe came to take it.
+void KeepCategoryBeforeRecipes(ConversionState& state, std::string_view whole) {
+  std::size_t i = static_cast<std::size_t>(state.pending_count - 1);
+  state.pending_records[i] = state.records_read;
+  std::string_view fields[kFieldsLooked];
+  std::size_t count = FieldsOf(whole, fields);
+  state.pending_texts[i].Assign(CategoryInExport(whole, fields, count));
 }
 
 bool HasTwoQuotedFields(std::string_view record) {
@@ -121,7 +187,8 @@ void TellRecipeLosses(const ConversionState& state, std::string_view title_field
     std::string_view meant = NextField(whole, pos);
     if (LosesText(meant, 0)) Tell(state, LossKind::kTitleUntitled, meant);
   } else {
-    TellCut(state, LossKind::kTitleCut, TitleField(whole), ImportFormat::kTitleMax);
+    TellCut(state, LossKind::kTitleCut, TitleField(whole), ImportFormat::kTitleMax,
+            ImportFormat::kTitleMax);
   }
   // A record of one quoted field has no servings of its own.
   std::string_view servings = LastQuotedField(whole);
@@ -130,6 +197,14 @@ void TellRecipeLosses(const ConversionState& state, std::string_view title_field
       (!ConvertServings(servings, value) || value != state.servings)) {
     Tell(state, LossKind::kServingsUnread, servings);
   }
+  // The fields between the title and the servings (the source) have no
+  // place in the import file.
+  std::string_view title = TitleField(whole);
+  if (title.data() == nullptr || servings.data() == nullptr) return;
+  std::size_t from = static_cast<std::size_t>(title.data() - whole.data()) + title.size() + 1;
+  std::size_t to = static_cast<std::size_t>(servings.data() - whole.data());
+  if (to > from + 1)
+    TellFieldsFrom(state, whole.substr(from, to - 1 - from), 0, LossKind::kSourceNotCarried);
 }
 
 // 'MAIN DISH' to 'Main-dish': the first character upper case, the later
@@ -199,7 +274,9 @@ void StartRecipe(ConversionState& state, std::string_view record, std::string_vi
 // sixth while five are pending is ignored.
 void AddCategory(ConversionState& state, std::string_view record, std::string_view whole) {
   if (state.pending_count >= static_cast<std::int16_t>(kCategoryEntries)) {
-    if (state.listener != nullptr) TellCategoryLoss(state, LossKind::kCategoryDropped, whole, 0);
+    if (state.listener != nullptr) {
+      TellCategoryLoss(state, LossKind::kCategoryDropped, whole, 0, kCategoryEntries);
+    }
     return;
   }
   ImportFormat::CategoryText& entry = state.pending_categories[state.pending_count++];
@@ -208,7 +285,9 @@ void AddCategory(ConversionState& state, std::string_view record, std::string_vi
   std::size_t pos = 0;
   while (pos <= record.size()) entry.Append(NextField(record, pos));
   if (state.listener != nullptr) {
-    TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length());
+    if (!state.recipe_open) KeepCategoryBeforeRecipes(state, whole);
+    TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length(),
+                     ImportFormat::kCategoryMax);
   }
 }
 
@@ -269,22 +348,36 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
       parts[count++] = ";";
       parts[count++] = unit_text;
     }
-    TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size());
+    TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size(), kAmountTextMax);
     // The parser read again, to hear whether it cut a number's digits.
     bool value_cut = false;
     if (!rejected) ParseQuantity(amount_text, rejected, &value_cut);
     if (rejected && LosesText(amount_field, 0)) {
       Tell(state, LossKind::kQuantityUnread, amount_field);
     } else if (value_cut) {
-      Tell(state, LossKind::kQuantityDigitsCut, amount_field);
+      Tell(state,
+           Loss{LossKind::kQuantityDigitsCut, 0, false, {}, amount_field, kQuantityNumberMax});
     }
-    TellCut(state, LossKind::kUnitTextCut, unit_field, unit_text.size());
-    if (quantity != amount) Tell(state, LossKind::kQuantityFromUnit, unit_field);
+    TellCut(state, LossKind::kUnitTextCut, unit_field, unit_text.size(), kUnitTextMax);
+    // An empty amount loses nothing to the amount in the unit.
+    if (quantity != amount && LosesText(amount_field, 0)) {
+      Tell(state, LossKind::kQuantityFromUnit, unit_field);
+    }
+    if (unit_code == "oz" && OunceAmountUnread(unit_text)) {
+      Tell(state, LossKind::kUnitAmountUnread, unit_field);
+    }
     if (unit_code == "ea" && !unit_text.empty()) Tell(state, LossKind::kUnitUnknown, unit_field);
-    TellCut(state, LossKind::kNoteFieldCut, note_field, note_text.size());
-    if (PartsLose(parts, count, text.Length())) {
-      Tell(state, LossKind::kIngredientTextCut, JoinedParts(parts, count));
+    TellCut(state, LossKind::kNoteFieldCut, note_field, note_text.size(), kNoteTextMax);
+    if (IngredientPartsLose(parts, count, text.Length())) {
+      Tell(state, Loss{LossKind::kIngredientTextCut,
+                       0,
+                       false,
+                       {},
+                       fields[3],
+                       ImportFormat::kIngredientTextMax,
+                       text.View()});
     }
+    TellFieldsFrom(state, whole, 5, LossKind::kFieldPassedOver);
   }
 }
 
@@ -301,7 +394,9 @@ void WriteDirection(ConversionState& state, std::string_view record, std::string
   state.blank_before_direction = false;
   if (state.listener != nullptr) {
     pos = 1;
-    TellCut(state, LossKind::kDirectionCut, NextField(whole, pos), text.size());
+    TellCut(state, LossKind::kDirectionCut, NextField(whole, pos), text.size(),
+            ImportFormat::kDirectionTextMax);
+    TellFieldsFrom(state, whole, 2, LossKind::kFieldPassedOver);
   }
 }
 
@@ -322,10 +417,39 @@ void DispatchRecord(ConversionState& state, std::string_view record, std::string
     AddCategory(state, record, whole);
   } else if (tag == "REC,") {
     StartRecipe(state, record, whole, out, on_recipe, context);
-  } else if (state.listener != nullptr && tag != "REM," && LosesText(whole, 0)) {
-    Tell(state, LossKind::kRecordPassedOver, whole);
+  } else {
+    // "REM," and every other tag: nothing.
+    if (state.listener != nullptr && tag != "REM," && LosesText(whole, 0)) {
+      Tell(state, LossKind::kRecordPassedOver, whole);
+    }
+    return;
   }
-  // "REM," and every other tag: nothing.
+  if (state.listener != nullptr && HoldsTextOutsideFields(whole)) {
+    Tell(state, LossKind::kTextOutsideQuotes, whole);
+  }
+}
+
+// At the end of the export: the categories no recipe took, and the lines
+// after a Ctrl-Z.
+void TellUnconverted(const ConversionState& state, TextReader& in) {
+  if (!state.recipe_open) {
+    for (std::int16_t i = 0; i < state.pending_count; ++i) {
+      Tell(state, Loss{LossKind::kCategoryWithoutRecipe,
+                       state.pending_records[i],
+                       false,
+                       {},
+                       state.pending_texts[i].View()});
+    }
+  }
+  long lines = in.LinesAfterCtrlZ();
+  if (lines > 0) {
+    Tell(state, Loss{LossKind::kRestNotRead,
+                     state.records_read + (in.CtrlZInLine() ? 0 : 1),
+                     false,
+                     {},
+                     {},
+                     static_cast<std::size_t>(lines)});
+  }
 }
 
 }  // namespace
@@ -346,6 +470,7 @@ void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, voi
     ++state.records_read;
     DispatchRecord(state, whole.substr(0, kRecordMax), whole, out, on_recipe, context);
   }
+  if (listener != nullptr) TellUnconverted(state, in);
   in.Close();
   WritePendingCategories(state, out);
   if (state.writes) ImportFormat::WriteEndLine(out, kDialect);
