@@ -434,6 +434,24 @@ TEST_F(Check, AMissingExportExitsTwoWithItsReason) {
   EXPECT_EQ(mcb.err, "sievo: missing.mcb: No such file or directory\n");
 }
 
+// The README's first example: the bundled recipes.cc lists its two places;
+// clean.cc beside it checks clean and then converts.
+TEST_F(Check, TheBundledSamplesOneWithItsPlacesTheOtherConvertingWithoutLoss) {
+  Put("recipes.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
+  Put("clean.cc", ReadFile(std::string(SAMPLES_DIR) + "/clean.cc"));
+  ChildOutcome listing = Run(SKIMO_BIN, {"--check", "recipes.cc"});
+  EXPECT_EQ(listing.exit_code, 1);
+  EXPECT_EQ(LinesIn(listing.out), 3) << listing.out;
+  EXPECT_NE(listing.out.find("4 recipes read, 2 places listed"), std::string::npos);
+  ChildOutcome clean = Run(SKIMO_BIN, {"--check", "-q", "clean.cc"});
+  EXPECT_EQ(clean.exit_code, 0);
+  EXPECT_EQ(clean.out.rfind("2 recipes read, 0 places listed, of 0 kinds", 0), 0u) << clean.out;
+  ChildOutcome converted = Run(SKIMO_BIN, {"-q", "clean.cc", "clean.lw"});
+  EXPECT_EQ(converted.exit_code, 0);
+  EXPECT_EQ(converted.out, "");
+  EXPECT_NE(Get("clean.lw").find("     Title: Tomato Salad \r\n"), std::string::npos);
+}
+
 // Exports whose import file keeps all they say: nothing listed, exit 0.
 TEST_F(Check, NothingIsListedThatTheImportFileKeeps) {
   struct Kept {
