@@ -291,6 +291,78 @@ void AddCategory(ConversionState& state, std::string_view record, std::string_vi
   }
 }
 
+// What WriteIngredient made of an "ING," record: its fields as far as they
+// count, the parts of them it read, and what it writes.
+struct Ingredient {
+  const std::string_view* fields;  // the four of the record
+  std::string_view amount_text;
+  std::string_view unit_text;
+  std::string_view note_text;
+  bool rejected;
+  double amount;  // the quantity before an "oz" unit's own amount replaced it
+  double quantity;
+  std::string_view unit_code;
+  bool unit_in_text;
+  std::string_view text;
+};
+
+// "ING,": what the ingredient line holds against the record's fields.
+void TellIngredientLosses(const ConversionState& state, std::string_view record,
+                          std::string_view whole, const Ingredient& made) {
+  // The fields as the export holds them: those of the record, unless the
+  // record was cut.
+  std::string_view fields[4] = {made.fields[0], made.fields[1], made.fields[2], made.fields[3]};
+  if (whole.size() != record.size()) {
+    std::size_t at = 1;
+    for (std::string_view& field : fields) field = NextField(whole, at);
+  }
+  std::string_view amount_field = fields[0];
+  std::string_view unit_field = fields[1];
+  std::string_view note_field = fields[2];
+  // The text as the conversion joins it, before the cut to 28 characters.
+  std::string_view parts[5] = {fields[3]};
+  std::size_t count = 1;
+  if (!made.note_text.empty()) {
+    parts[count++] = ";";
+    parts[count++] = made.note_text;
+  }
+  if (made.unit_in_text) {
+    parts[count++] = ";";
+    parts[count++] = made.unit_text;
+  }
+  TellCut(state, LossKind::kAmountCut, amount_field, made.amount_text.size(), kAmountTextMax);
+  // The parser read again, to hear whether it cut a number's digits.
+  bool rejected = made.rejected;
+  bool value_cut = false;
+  if (!rejected) ParseQuantity(made.amount_text, rejected, &value_cut);
+  if (rejected && LosesText(amount_field, 0)) {
+    Tell(state, LossKind::kQuantityUnread, amount_field);
+  } else if (value_cut) {
+    Tell(state, Loss{LossKind::kQuantityDigitsCut, 0, false, {}, amount_field, kQuantityNumberMax});
+  }
+  TellCut(state, LossKind::kUnitTextCut, unit_field, made.unit_text.size(), kUnitTextMax);
+  // An empty amount loses nothing to the amount in the unit.
+  if (made.quantity != made.amount && LosesText(amount_field, 0)) {
+    Tell(state, LossKind::kQuantityFromUnit, unit_field);
+  }
+  if (made.unit_code == "oz" && OunceAmountUnread(made.unit_text)) {
+    Tell(state, LossKind::kUnitAmountUnread, unit_field);
+  }
+  if (made.unit_code == "ea" && !made.unit_text.empty())
+    Tell(state, LossKind::kUnitUnknown, unit_field);
+  TellCut(state, LossKind::kNoteFieldCut, note_field, made.note_text.size(), kNoteTextMax);
+  if (IngredientPartsLose(parts, count, made.text.size())) {
+    Tell(state, Loss{LossKind::kIngredientTextCut,
+                     0,
+                     false,
+                     {},
+                     fields[3],
+                     ImportFormat::kIngredientTextMax,
+                     made.text});
+  }
+  TellFieldsFrom(state, whole, 5, LossKind::kFieldPassedOver);
+}
+
 // "ING,": one ingredient line, whatever the servings, but only inside a
 // recipe.
 void WriteIngredient(const ConversionState& state, std::string_view record, std::string_view whole,
@@ -328,56 +400,9 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   if (state.writes) ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
 
   if (state.listener != nullptr) {
-    // The fields as the export holds them: those of the record, unless the
-    // record was cut.
-    if (whole.size() != record.size()) {
-      std::size_t at = 1;
-      for (std::string_view& field : fields) field = NextField(whole, at);
-    }
-    std::string_view amount_field = fields[0];
-    std::string_view unit_field = fields[1];
-    std::string_view note_field = fields[2];
-    // The text as the conversion joins it, before the cut to 28 characters.
-    std::string_view parts[5] = {fields[3]};
-    std::size_t count = 1;
-    if (!note_text.empty()) {
-      parts[count++] = ";";
-      parts[count++] = note_text;
-    }
-    if (unit_in_text) {
-      parts[count++] = ";";
-      parts[count++] = unit_text;
-    }
-    TellCut(state, LossKind::kAmountCut, amount_field, amount_text.size(), kAmountTextMax);
-    // The parser read again, to hear whether it cut a number's digits.
-    bool value_cut = false;
-    if (!rejected) ParseQuantity(amount_text, rejected, &value_cut);
-    if (rejected && LosesText(amount_field, 0)) {
-      Tell(state, LossKind::kQuantityUnread, amount_field);
-    } else if (value_cut) {
-      Tell(state,
-           Loss{LossKind::kQuantityDigitsCut, 0, false, {}, amount_field, kQuantityNumberMax});
-    }
-    TellCut(state, LossKind::kUnitTextCut, unit_field, unit_text.size(), kUnitTextMax);
-    // An empty amount loses nothing to the amount in the unit.
-    if (quantity != amount && LosesText(amount_field, 0)) {
-      Tell(state, LossKind::kQuantityFromUnit, unit_field);
-    }
-    if (unit_code == "oz" && OunceAmountUnread(unit_text)) {
-      Tell(state, LossKind::kUnitAmountUnread, unit_field);
-    }
-    if (unit_code == "ea" && !unit_text.empty()) Tell(state, LossKind::kUnitUnknown, unit_field);
-    TellCut(state, LossKind::kNoteFieldCut, note_field, note_text.size(), kNoteTextMax);
-    if (IngredientPartsLose(parts, count, text.Length())) {
-      Tell(state, Loss{LossKind::kIngredientTextCut,
-                       0,
-                       false,
-                       {},
-                       fields[3],
-                       ImportFormat::kIngredientTextMax,
-                       text.View()});
-    }
-    TellFieldsFrom(state, whole, 5, LossKind::kFieldPassedOver);
+    const Ingredient made = {fields, amount_text, unit_text, note_text,    rejected,
+                             amount, quantity,    unit_code, unit_in_text, text.View()};
+    TellIngredientLosses(state, record, whole, made);
   }
 }
 
