@@ -182,8 +182,12 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
   if (LosesText(quantity, 0)) {
     while (quantity.front() == ' ') quantity.remove_prefix(1);
     // The parser read again, to hear whether it cut a number's digits.
+    // (Only a text as long as a number keeps can hold one cut: a leading
+    // point takes one of its places.)
     bool value_cut = false;
-    if (!rejected) ParseQuantity(quantity, rejected, &value_cut);
+    if (!rejected && WithoutTrailingBlanks(quantity).size() >= kQuantityNumberMax) {
+      ParseQuantity(quantity, rejected, &value_cut);
+    }
     if (rejected) {
       Tell(r, LossKind::kQuantityUnread, quantity);
     } else if (value_cut) {

@@ -1,6 +1,7 @@
 #include "interactive/mcb_records.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "interactive/mcb_fields.hpp"
 #include "interactive/mcb_numbers.hpp"
@@ -17,6 +18,8 @@ namespace {
 constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSievoDialect;
 
 constexpr std::size_t kCategoryEntries = 5;
+// The record tag ("ING,") fills the first four characters.
+constexpr std::size_t kTagLength = 4;
 // How much of the amount, unit and note fields of an "ING," record counts.
 constexpr std::size_t kAmountTextMax = 10;
 constexpr std::size_t kUnitTextMax = 10;
@@ -78,30 +81,58 @@ void TellCut(const ConversionState& state, LossKind kind, std::string_view field
   if (LosesText(field, kept)) Tell(state, Loss{kind, 0, false, {}, field, width});
 }
 
-// True when `record` holds text outside its fields after the tag (commas,
-// blanks and tabs between fields aside): a record written without its
-// double quotes loses it all.
-bool HoldsTextOutsideFields(std::string_view record) {
-  bool inside = false;
-  for (std::size_t i = 4; i < record.size(); ++i) {
-    char c = record[i];
-    if (c == '"') {
-      inside = !inside;
-    } else if (!inside && c != ',' && c != ' ' && c != '\t') {
-      return true;
-    }
+// True when [p, stop) holds more than the commas, blanks and tabs that
+// stand between fields.
+bool HoldsMoreThanSeparators(const char* p, const char* stop) {
+  for (; p < stop; ++p) {
+    if (*p != ',' && *p != ' ' && *p != '\t') return true;
   }
   return false;
 }
 
-// Every field of `text` from field `first` on (1-based; 0: every field of a
-// text without a record tag) that holds more than blanks, as a loss of
-// `kind`.
-void TellFieldsFrom(const ConversionState& state, std::string_view text, int first, LossKind kind) {
-  std::size_t pos = first == 0 ? 0 : 1;
-  for (int n = 1; pos < text.size(); ++n) {
+// The text of a whole record that no field holds, and its fields from field
+// `unread_from` on (1-based; 0: none) that no operation reads: each such
+// field that holds text is told as not read, and text outside every field
+// once for the record (a record written without its double quotes loses all
+// of it).  `found` are the first `found_count` fields as NextField found
+// them in `whole` (a view without data: no such field), so that only the
+// gaps between them are looked at; the rest of the record is walked from
+// quote to quote, as NextField would find its fields.
+void TellUnreadText(const ConversionState& state, std::string_view whole,
+                    const std::string_view* found, std::size_t found_count, int unread_from) {
+  const char* p = whole.data() + kTagLength;
+  const char* end = whole.data() + whole.size();
+  bool outside = false;
+  int field = 1;
+  for (std::size_t i = 0; i < found_count && p < end; ++i, ++field) {
+    if (found[i].data() == nullptr) break;
+    if (!outside) outside = HoldsMoreThanSeparators(p, found[i].data() - 1);
+    p = found[i].data() + found[i].size() + 1;  // past its closing quote
+  }
+  for (; p < end; ++field) {
+    const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
+    if (!outside) outside = HoldsMoreThanSeparators(p, quote == nullptr ? end : quote);
+    // A quote on the last position opens no field.
+    if (quote == nullptr || quote == end - 1) break;
+    const char* open = quote + 1;
+    const char* close = static_cast<const char*>(std::memchr(open, '"', end - open));
+    std::string_view text(open, static_cast<std::size_t>((close == nullptr ? end : close) - open));
+    if (unread_from > 0 && field >= unread_from && LosesText(text, 0)) {
+      Tell(state, LossKind::kFieldPassedOver, text);
+    }
+    if (close == nullptr) break;
+    p = close + 1;
+  }
+  if (outside) Tell(state, LossKind::kTextOutsideQuotes, whole);
+}
+
+// Every field of `text`, a part of a record without its tag, that holds
+// more than blanks, as a loss of `kind`.
+void TellFields(const ConversionState& state, std::string_view text, LossKind kind) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
     std::string_view field = NextField(text, pos);
-    if (n >= first && LosesText(field, 0)) Tell(state, kind, field);
+    if (LosesText(field, 0)) Tell(state, kind, field);
   }
 }
 
@@ -204,7 +235,7 @@ void TellRecipeLosses(const ConversionState& state, std::string_view title_field
   std::size_t from = static_cast<std::size_t>(title.data() - whole.data()) + title.size() + 1;
   std::size_t to = static_cast<std::size_t>(servings.data() - whole.data());
   if (to > from + 1)
-    TellFieldsFrom(state, whole.substr(from, to - 1 - from), 0, LossKind::kSourceNotCarried);
+    TellFields(state, whole.substr(from, to - 1 - from), LossKind::kSourceNotCarried);
 }
 
 // 'MAIN DISH' to 'Main-dish': the first character upper case, the later
@@ -286,8 +317,11 @@ void AddCategory(ConversionState& state, std::string_view record, std::string_vi
   while (pos <= record.size()) entry.Append(NextField(record, pos));
   if (state.listener != nullptr) {
     if (!state.recipe_open) KeepCategoryBeforeRecipes(state, whole);
-    TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length(),
-                     ImportFormat::kCategoryMax);
+    // An entry short of its width holds every field whole.
+    if (entry.Length() == ImportFormat::kCategoryMax || whole.size() != record.size()) {
+      TellCategoryLoss(state, LossKind::kCategoryCut, whole, entry.Length(),
+                       ImportFormat::kCategoryMax);
+    }
   }
 }
 
@@ -332,9 +366,13 @@ void TellIngredientLosses(const ConversionState& state, std::string_view record,
   }
   TellCut(state, LossKind::kAmountCut, amount_field, made.amount_text.size(), kAmountTextMax);
   // The parser read again, to hear whether it cut a number's digits.
+  // (Only a text as long as a number keeps can hold one cut: a leading
+  // point takes one of its places.)
   bool rejected = made.rejected;
   bool value_cut = false;
-  if (!rejected) ParseQuantity(made.amount_text, rejected, &value_cut);
+  if (!rejected && made.amount_text.size() >= kQuantityNumberMax) {
+    ParseQuantity(made.amount_text, rejected, &value_cut);
+  }
   if (rejected && LosesText(amount_field, 0)) {
     Tell(state, LossKind::kQuantityUnread, amount_field);
   } else if (value_cut) {
@@ -360,7 +398,7 @@ void TellIngredientLosses(const ConversionState& state, std::string_view record,
                      ImportFormat::kIngredientTextMax,
                      made.text});
   }
-  TellFieldsFrom(state, whole, 5, LossKind::kFieldPassedOver);
+  TellUnreadText(state, whole, fields, 4, 5);
 }
 
 // "ING,": one ingredient line, whatever the servings, but only inside a
@@ -419,9 +457,9 @@ void WriteDirection(ConversionState& state, std::string_view record, std::string
   state.blank_before_direction = false;
   if (state.listener != nullptr) {
     pos = 1;
-    TellCut(state, LossKind::kDirectionCut, NextField(whole, pos), text.size(),
-            ImportFormat::kDirectionTextMax);
-    TellFieldsFrom(state, whole, 2, LossKind::kFieldPassedOver);
+    std::string_view field = NextField(whole, pos);
+    TellCut(state, LossKind::kDirectionCut, field, text.size(), ImportFormat::kDirectionTextMax);
+    TellUnreadText(state, whole, &field, 1, 2);
   }
 }
 
@@ -429,7 +467,7 @@ void WriteDirection(ConversionState& state, std::string_view record, std::string
 // exactly; unknown tags are ignored.
 void DispatchRecord(ConversionState& state, std::string_view record, std::string_view whole,
                     TextWriter& out, RecipeStarted on_recipe, void* context) {
-  std::string_view tag = Columns(record, 1, 4);
+  std::string_view tag = Columns(record, 1, kTagLength);
   // The tags in the order of how often they come: ingredients, directions,
   // categories, recipes.
   if (tag == "ING,") {
@@ -440,18 +478,14 @@ void DispatchRecord(ConversionState& state, std::string_view record, std::string
     WriteDirection(state, record, whole, out);
   } else if (tag == "CLA,") {
     AddCategory(state, record, whole);
+    if (state.listener != nullptr) TellUnreadText(state, whole, nullptr, 0, 0);
   } else if (tag == "REC,") {
     StartRecipe(state, record, whole, out, on_recipe, context);
-  } else {
-    // "REM," and every other tag: nothing.
-    if (state.listener != nullptr && tag != "REM," && LosesText(whole, 0)) {
-      Tell(state, LossKind::kRecordPassedOver, whole);
-    }
-    return;
+    if (state.listener != nullptr) TellUnreadText(state, whole, nullptr, 0, 0);
+  } else if (state.listener != nullptr && tag != "REM," && LosesText(whole, 0)) {
+    Tell(state, LossKind::kRecordPassedOver, whole);
   }
-  if (state.listener != nullptr && HoldsTextOutsideFields(whole)) {
-    Tell(state, LossKind::kTextOutsideQuotes, whole);
-  }
+  // "REM," and every other tag: nothing.
 }
 
 // At the end of the export: the categories no recipe took, and the lines

@@ -5,12 +5,17 @@
 namespace CcRecipeStart {
 
 bool IsStart(std::string_view line, std::size_t& close) {
+  close = 0;
+  // The opening marker first: a fixed compare that almost every line fails.
+  if (line.size() < kOpenColumn - 1 + kOpenMarker.size() ||
+      std::memcmp(line.data() + kOpenColumn - 1, kOpenMarker.data(), kOpenMarker.size()) != 0) {
+    return false;
+  }
   constexpr std::size_t kSearchFrom = kOpenColumn;  // index of column 6
-  std::size_t found =
-      line.size() > kSearchFrom ? line.find(kCloseMarker, kSearchFrom) : std::string_view::npos;
-  close = found == std::string_view::npos ? 0 : found - kSearchFrom + 1;
-  return close > 0 && line.size() >= kOpenColumn - 1 + kOpenMarker.size() &&
-         std::memcmp(line.data() + kOpenColumn - 1, kOpenMarker.data(), kOpenMarker.size()) == 0;
+  std::size_t found = line.find(kCloseMarker, kSearchFrom);
+  if (found == std::string_view::npos) return false;
+  close = found - kSearchFrom + 1;
+  return true;
 }
 
 bool LooksLikeStart(std::string_view line) {

@@ -19,8 +19,8 @@ constexpr std::string_view kCloseMarker = " *****";
 constexpr std::size_t kOpenColumn = 5;
 constexpr std::size_t kTitleColumn = kOpenColumn + kOpenMarker.size();
 
-// True when `line` is a recipe start line.  `close` is set in every case:
-// the place of the first " *****" counted from column 6 (1 there), or 0.
+// True when `line` is a recipe start line; `close` is then the place of
+// its first " *****" counted from column 6 (1 there), and 0 otherwise.
 bool IsStart(std::string_view line, std::size_t& close);
 
 // True when `line` holds "*****" with more than blanks and tabs after it (a

@@ -61,11 +61,13 @@ enum class LossKind : unsigned char {
 
 // What happens at a place of that kind, in words: `text`, in which a '#'
 // stands for the loss's number ("title cut to # characters": the width
-// the conversion cut at).  For a field the import file has no place for,
-// `text` is its name and `plural` the name of more than one.
+// the conversion cut at); `mark` is the place of that '#' in `text`, or
+// npos.  For a field the import file has no place for, `text` is its name
+// and `plural` the name of more than one.
 struct LossWords {
   std::string_view text;
   std::string_view plural;
+  std::size_t mark;
 };
 LossWords WordsOf(LossKind kind);
 

@@ -49,12 +49,11 @@ void WriteCount(TextWriter& out, unsigned long long n, std::string_view one,
 }
 
 // `words` with its '#' as `number`.
-void WriteWords(TextWriter& out, std::string_view words, std::size_t number) {
-  std::size_t mark = words.find('#');
-  if (mark == std::string_view::npos) return out.Write(words);
-  out.Write(words.substr(0, mark));
+void WriteWords(TextWriter& out, const LossWords& words, std::size_t number) {
+  if (words.mark == std::string_view::npos) return out.Write(words.text);
+  out.Write(words.text.substr(0, words.mark));
   WriteNumber(out, number);
-  out.Write(words.substr(mark + 1));
+  out.Write(words.text.substr(words.mark + 1));
 }
 
 // "; not carried, the import file has no place for them: 2 sources, 4 times"
@@ -131,7 +130,7 @@ void Heard(const Loss& loss, void*) {
   out.Write(loss.in_recipe ? WithoutTrailingBlanks(loss.title)
                            : std::string_view("(outside a recipe)"));
   out.Write(": ");
-  WriteWords(out, WordsOf(loss.kind).text, loss.number);
+  WriteWords(out, WordsOf(loss.kind), loss.number);
   if (loss.kind == LossKind::kRestNotRead) return out.WriteLine();
   out.Write(": '");
   out.Write(loss.text);
