@@ -7,12 +7,15 @@
 // glyphs; and the check writes no file.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/failing_call.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/test_files.hpp"
 
@@ -488,6 +491,35 @@ TEST_F(Check, NothingIsListedThatTheImportFileKeeps) {
     EXPECT_EQ(outcome.exit_code, 0) << c.file;
     EXPECT_EQ(outcome.out, c.summary + "\n") << c.file;
   }
+}
+
+// A read of the export that fails is the run-time error report, whose
+// reason line names the export, also standard input's "-".
+TEST_F(Check, AFailedReadNamesTheExportInTheReasonLine) {
+  Put("x.cc", Joined(CcRecipe()));
+  Put("x.mcb", Joined(McbRecipe()));
+  const std::string mark = folder_.Path() + ".failed";
+  struct Road {
+    const char* program;
+    const char* prog;
+    std::string file;
+    bool from_stdin;
+  };
+  for (const Road& road :
+       {Road{SKIMO_BIN, "skimo", "x.cc", false}, Road{SKIMO_BIN, "skimo", "x.cc", true},
+        Road{SIEVO_BIN, "sievo", "x.mcb", false}, Road{SIEVO_BIN, "sievo", "x.mcb", true}}) {
+    const std::string name = road.from_stdin ? "-" : road.file;
+    ChildOutcome outcome;
+    {
+      FailingCall failing("read", 1, EIO, mark);
+      outcome = Run(road.program, {"--check", name}, road.from_stdin ? road.file : "");
+    }
+    EXPECT_EQ(outcome.exit_code, 162) << road.prog << " " << name;
+    EXPECT_EQ(outcome.out, "Runtime error 162 at 0001:0002.\n") << road.prog << " " << name;
+    EXPECT_EQ(outcome.err, std::string(road.prog) + ": Runtime error 162 at 0001:0002: " + name +
+                               ": Input/output error\n");
+  }
+  ::unlink(mark.c_str());
 }
 
 // Two recipes, three places of two kinds; the same from standard input
