@@ -107,7 +107,9 @@ void TellUnreadText(const ConversionState& state, std::string_view whole,
   for (std::size_t i = 0; i < found_count && p < end; ++i, ++field) {
     if (found[i].data() == nullptr) break;
     if (!outside) outside = HoldsMoreThanSeparators(p, found[i].data() - 1);
-    p = found[i].data() + found[i].size() + 1;  // past its closing quote
+    // Past its closing quote; a field without one runs to the end.
+    std::size_t next = static_cast<std::size_t>(found[i].data() - whole.data()) + found[i].size();
+    p = next < whole.size() ? whole.data() + next + 1 : end;
   }
   for (; p < end; ++field) {
     const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
