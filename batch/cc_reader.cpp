@@ -35,9 +35,11 @@ bool NoteColumnsBlank(std::string_view line) {
 // quantity parser rejects, which sets `rejected`; the parser passes over the
 // blanks around the number), the unit in 17 to 18 (18 to 19 when column 17
 // is blank), the text from column 23 (24 when column 23 is blank).  False
-// when the recipe's places are full.
-bool AddIngredientLine(RecipeBuffer& recipe, std::string_view line, bool& rejected) {
-  double quantity = ParseQuantity(Columns(line, 8, 15), rejected);
+// when the recipe's places are full.  `value_cut`, when given, tells whether
+// the parser cut a number's digits.
+bool AddIngredientLine(RecipeBuffer& recipe, std::string_view line, bool& rejected,
+                       bool* value_cut) {
+  double quantity = ParseQuantity(Columns(line, 8, 15), rejected, value_cut);
   if (rejected) quantity = 0;
 
   BoundedText<2> unit(line.size() >= 17 && line[16] == ' ' ? Columns(line, 18, 19)
@@ -146,7 +148,7 @@ void TellStartInsideRecipe(const Reading& r) {
 }
 
 // A line of the ingredient section, after AddIngredientLine.
-void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
+void TellIngredientLosses(const Reading& r, bool added, bool rejected, bool value_cut) {
   if (!added) return TellDropped(r);
   std::string_view line = r.line;
   std::string_view whole = r.whole;
@@ -181,13 +183,6 @@ void TellIngredientLosses(const Reading& r, bool added, bool rejected) {
   std::string_view quantity = Columns(whole, 8, 15);
   if (LosesText(quantity, 0)) {
     while (quantity.front() == ' ') quantity.remove_prefix(1);
-    // The parser read again, to hear whether it cut a number's digits.
-    // (Only a text as long as a number keeps can hold one cut: a leading
-    // point takes one of its places.)
-    bool value_cut = false;
-    if (!rejected && WithoutTrailingBlanks(quantity).size() >= kQuantityNumberMax) {
-      ParseQuantity(quantity, rejected, &value_cut);
-    }
     if (rejected) {
       Tell(r, LossKind::kQuantityUnread, quantity);
     } else if (value_cut) {
@@ -390,10 +385,12 @@ bool ReadIngredients(Reading& r) {
     if (MarkerAt(r.line, 5, kDirectionsMarker)) break;
     if (r.line.size() > 0) {
       bool rejected;
-      bool added = AddIngredientLine(r.recipe, r.line, rejected);
+      bool value_cut = false;
+      bool added =
+          AddIngredientLine(r.recipe, r.line, rejected, r.watch != nullptr ? &value_cut : nullptr);
       if (r.watch != nullptr) {
         TellStartInsideRecipe(r);
-        TellIngredientLosses(r, added, rejected);
+        TellIngredientLosses(r, added, rejected, value_cut);
       }
     }
     if (r.input.AtEnd()) {
