@@ -335,8 +335,7 @@ struct Ingredient {
   std::string_view unit_text;
   std::string_view note_text;
   bool rejected;
-  bool value_cut;  // a number's digits cut by the parser
-  double amount;   // the quantity before an "oz" unit's own amount replaced it
+  double amount;  // the quantity before an "oz" unit's own amount replaced it
   double quantity;
   std::string_view unit_code;
   bool unit_in_text;
@@ -368,9 +367,17 @@ void TellIngredientLosses(const ConversionState& state, std::string_view record,
     parts[count++] = made.unit_text;
   }
   TellCut(state, LossKind::kAmountCut, amount_field, made.amount_text.size(), kAmountTextMax);
-  if (made.rejected && LosesText(amount_field, 0)) {
+  // The parser read again, to hear whether it cut a number's digits.
+  // (Only a text as long as a number keeps can hold one cut: a leading
+  // point takes one of its places.)
+  bool rejected = made.rejected;
+  bool value_cut = false;
+  if (!rejected && made.amount_text.size() >= kQuantityNumberMax) {
+    ParseQuantity(made.amount_text, rejected, &value_cut);
+  }
+  if (rejected && LosesText(amount_field, 0)) {
     Tell(state, LossKind::kQuantityUnread, amount_field);
-  } else if (made.value_cut) {
+  } else if (value_cut) {
     Tell(state, Loss{LossKind::kQuantityDigitsCut, 0, false, {}, amount_field, kQuantityNumberMax});
   }
   TellCut(state, LossKind::kUnitTextCut, unit_field, made.unit_text.size(), kUnitTextMax);
@@ -415,9 +422,7 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   ImportFormat::IngredientText text(fields[3]);
 
   bool rejected;
-  bool value_cut = false;  // the parser tells it only to a listener
-  double quantity =
-      ParseQuantity(amount_text, rejected, state.listener != nullptr ? &value_cut : nullptr);
+  double quantity = ParseQuantity(amount_text, rejected);
   if (rejected) quantity = 1.0;
   double amount = quantity;
   std::string_view unit_code = UnitCodeFor(unit_text, quantity);
@@ -435,7 +440,7 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   if (state.writes) ImportFormat::WriteIngredientLine(out, kDialect, quantity, unit_code, text);
 
   if (state.listener != nullptr) {
-    const Ingredient made = {fields, amount_text, unit_text, note_text,    rejected,   value_cut,
+    const Ingredient made = {fields, amount_text, unit_text, note_text,    rejected,
                              amount, quantity,    unit_code, unit_in_text, text.View()};
     TellIngredientLosses(state, record, whole, made);
   }
