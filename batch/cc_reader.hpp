@@ -38,8 +38,10 @@ struct CcLossWatch {
 // buffer's ended_early is then set).  With a `watch`, every loss of the
 // recipe is told in the order of its lines, those of the ingredient
 // normalisation (ingredient_normalisation.hpp) and of the servings rule of
-// the writer included, and the lines between recipes that look like a
-// recipe start but are none.
+// the writer included, the lines between recipes that a person would read as
+// a recipe start but are none, a start line inside the recipe, the lines
+// after a Ctrl-Z, and the fields of lines 6 to 8 the import file has no
+// place for.
 ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles,
                            CcLossWatch* watch = nullptr);
 

@@ -1,16 +1,14 @@
 #include "batch/skimo.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
-#include "batch/cc_reader.hpp"
-#include "batch/ingredient_normalisation.hpp"
-#include "batch/recipe_writer.hpp"
+#include "batch/cc_conversion.hpp"
 #include "batch/skimo_check.hpp"
 #include "batch/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/export_file.hpp"
 #include "shared/cli/import_name_refusal.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
@@ -24,8 +22,6 @@ namespace {
 constexpr std::uint32_t kPlaceStandardOutput = ErrorPlace::kBatchMain + 1;
 // The messages' stream, as the run-time error report names it.
 constexpr const char* kStandardOutput = "standard output";
-
-constexpr std::string_view kCategoryLineError = "Error at category line, processing terminated!";
 
 constexpr std::string_view kBanner[] = {
     "",
@@ -67,14 +63,8 @@ void WriteNameError(std::string_view which, std::string_view name) {
   WriteConsoleLine(") invalid!");
 }
 
-// Standard input, unless it was closed when the program started.
-int OpenStandardInput() {
-  return StandardStreams::WasClosed(0) ? EBADF : g_input.OpenDescriptor(0);
-}
-
 bool OpenInputFile(const char* name) {
-  int failure = IsStandardStreamName(name) ? OpenStandardInput() : g_input.Open(name);
-  g_input.SetName(name);
+  int failure = OpenExportFile(g_input, name);
   if (failure == 0) return true;
   WriteNameError("CC", name);
   ErrorReasons::WriteSystemReason(name, failure);
@@ -178,52 +168,5 @@ int RunSkimo(int argc, const char* const* argv) {
   if (exit_code != 0) ErrorReasons::EchoFailure(kCategoryLineError);
   if (exit_code == 0 && recipes == 0)
     WarnNoRecipeFound(input_name, ExportLook::CcExport, g_input.FirstBytes());
-  return exit_code;
-}
-
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages, int* recipes,
-                    CcLossWatch* watch, bool quiet) {
-  // The run's one recipe buffer, kept out of the stack.
-  static RecipeBuffer recipe;
-  ClearIngredients(recipe);
-  ClearDirections(recipe);
-
-  int exit_code = 0;
-  for (;;) {
-    ReadOutcome outcome = ReadNextRecipe(input, recipe, quiet ? nullptr : &messages, watch);
-    if (outcome == ReadOutcome::InputEnded) break;
-    // A quiet run writes the title only above the recipe's first warning.
-    bool title_owed = quiet;
-    if (outcome == ReadOutcome::BadCategoryLine) {
-      WriteOwedTitle(recipe, messages, title_owed);
-      messages.WriteLine(kCategoryLineError);
-      exit_code = 1;
-      break;
-    }
-    if (watch == nullptr || watch->writes_recipes) {
-      WriteRecipe(recipe, import_file, messages, title_owed);
-    }
-    if (recipes != nullptr) ++*recipes;
-    if (recipe.dropped_lines > 0) {
-      WriteOwedTitle(recipe, messages, title_owed);
-      char text[64];
-      std::snprintf(text, sizeof text, " Recipe too long, %d lines dropped!", recipe.dropped_lines);
-      messages.WriteLine(text);
-    }
-    bool ended_early = recipe.ended_early;
-    ClearIngredients(recipe);
-    ClearDirections(recipe);
-    if (ended_early) {
-      WriteOwedTitle(recipe, messages, title_owed);
-      messages.WriteLine("Unexpected end of file, last recipe may be incomplete!");
-      break;
-    }
-  }
-  // The import file is whole, closed and in place before "End of File!"
-  // says the conversion is done, so a disk that is full fails the run first.
-  input.Close();
-  import_file.Close();
-  if (exit_code == 0 && !quiet) messages.WriteLine("End of File!");
-  messages.Close();
   return exit_code;
 }

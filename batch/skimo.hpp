@@ -12,9 +12,6 @@
 #ifndef LADLE_BATCH_SKIMO_HPP
 #define LADLE_BATCH_SKIMO_HPP
 
-#include "batch/cc_reader.hpp"
-#include "shared/text_file.hpp"
-
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
 // the exit code: 0 after a whole conversion ("End of File!", not with -q)
 // or --help, --version; 1 after the usage text, an unknown option, more
@@ -26,18 +23,5 @@
 // Ctrl-C or another ending signal by that signal (program_start.hpp); either
 // way the import file stays as it was before the run (output_file.hpp).
 int RunSkimo(int argc, const char* const* argv);
-
-// The conversion loop on open files: every recipe of `input` to
-// `import_file`, each title and warning to `messages`, the category-line
-// error; closes all three, and writes "End of File!" once the import file
-// is closed and in place.  Gives 0, or 1 after a bad category line;
-// `recipes`, when given, counts the recipes written.  A failed read or
-// write ends the process with the run-time error report (memory readers
-// and writers never fail).  With a `watch`, the reader tells every loss of
-// the conversion to its listener (cc_reader.hpp).  When `quiet`, the titles
-// and "End of File!" are left out: only what tells of changed or lost data
-// and the category-line error remain.
-int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
-                    int* recipes = nullptr, CcLossWatch* watch = nullptr, bool quiet = false);
 
 #endif  // LADLE_BATCH_SKIMO_HPP

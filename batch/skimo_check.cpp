@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/cc_reader.hpp"
-#include "batch/skimo.hpp"
+#include "batch/cc_conversion.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/loss_report.hpp"
 #include "shared/text_file.hpp"

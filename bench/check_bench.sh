@@ -16,7 +16,9 @@
 #    interleaved rounds through hyperfine_pair.py, free and pinned; the
 #    figure is the ratio of the medians (check / convert).
 # 2. With the base builds: `skimo IN OUT` of this build beside the base
-#    build's, the same for sievo; the ratio of the medians and its spread.
+#    build's, the same for sievo; the ratio of the medians and its spread;
+#    and `--check IN` of this build beside the base build's (what a change
+#    of the check costs the check; the two may list different places).
 # 3. GNU time's peak resident set size of --check on wide exports of 1 MB,
 #    SIZE and four times SIZE (copies one after the other): it stays flat.
 # Writes check.txt into RESULTS beside hyperfine's JSON.
@@ -54,6 +56,10 @@ for name in skimo sievo; do
     pair "convert-$name" "$name converting the wide export, this build beside the base build" \
       this "$bin $in $work/import.lw" base "$base $in $work/import.lw" \
       --rounds "$rounds" --prepare "rm -f $work/import.lw" | tee -a "$report"
+    # What a change to the check costs the check itself (what it lists may differ).
+    pair "check-base-$name" "$name --check on the wide export, this build beside the base build" \
+      this "$bin --check $in" base "$base --check $in" \
+      --rounds "$rounds" --ignore-failure | tee -a "$report"
   fi
 done
 

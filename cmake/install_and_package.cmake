@@ -99,7 +99,8 @@ install(FILES ${CMAKE_BINARY_DIR}/compressed/skimo.1.gz ${CMAKE_BINARY_DIR}/comp
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${LADLE_DOC_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/samples/recipes.cc ${CMAKE_SOURCE_DIR}/samples/recipes.mcb
+install(FILES ${CMAKE_SOURCE_DIR}/samples/recipes.cc ${CMAKE_SOURCE_DIR}/samples/clean.cc
+              ${CMAKE_SOURCE_DIR}/samples/recipes.mcb
         DESTINATION ${LADLE_DOC_DIR}/samples)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/bash-completion
         DESTINATION ${LADLE_COMPLETION_DIR} RENAME skimo)

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/skimo.hpp"
+#include "batch/cc_conversion.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
 #include "fuzz/loss_check.hpp"
@@ -245,5 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!told.too_long || heard.HeardOf(LossKind::kLineDropped), "a dropped line not heard");
   Require(exit_code == 0 || heard.HeardOf(LossKind::kCategoryLineMissing),
           "a damaged category line not heard");
+  Require(heard.listed > 0 || !LossCheck::TextAfterCtrlZ(bytes), "text after a Ctrl-Z not heard");
+  Require(heard.listed > 0 || !LossCheck::FirstStarLineIsNoStart(bytes),
+          "a line that reads as a recipe start not heard");
   return 0;
 }

@@ -210,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(recipes == g_titles.size(), "progress called more often than recipes began");
 
   // The check (--check) is the same conversion with a listener: the same
-  // bytes, and every place told on a line of the export.
+  // bytes, every place told on a line of the export, and none of the whole
+  // losses passing in silence.
   export_bytes.Hold(bytes);
   import_bytes.Hold("");
   Require(g_export_file.OpenDescriptor(export_bytes.Descriptor()) == 0, "the export read again");
@@ -222,5 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Mcb::ConvertExport(g_export_file, g_import_file, OnRecipe, nullptr, &watch);
   Require(import_bytes.Bytes() == import_file, "the check converts otherwise");
   Require(recipes == g_titles.size(), "the check tells other recipes");
+  Require(heard.listed > 0 || !LossCheck::TextAfterCtrlZ(bytes), "text after a Ctrl-Z not heard");
+  Require(heard.listed > 0 || !LossCheck::HoldsUnquotedRecord(bytes),
+          "a record without quotes not heard");
   return 0;
 }

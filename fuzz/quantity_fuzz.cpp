@@ -27,7 +27,6 @@
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/quantity_fields.hpp"
 #include "shared/import_format.hpp"
-#include "shared/import_format.hpp"
 #include "shared/quantity_parser.hpp"
 
 namespace {

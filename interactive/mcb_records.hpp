@@ -47,10 +47,13 @@ using RecipeStarted = void (*)(std::string_view title, void* context);
 // or other than the export says, as the record is converted,
 // with the record's 1-based line: the fields cut, the title "Untitled" and
 // the servings 1 put in place of what the record holds, the quantity that
-// could not be read or that an "oz" unit replaced, the unit "ea", the
-// sixth category, an ingredient before the first recipe and each record of
-// no known kind but a remark; and with its writes_import_file false no line
-// is written (`out` is only closed).
+// could not be read or that an "oz" unit replaced, an "oz" unit's amount
+// that could not be read, the unit "ea", the sixth category, a category no
+// recipe follows, an ingredient before the first recipe, text outside the
+// double quotes, a field no operation reads, each record of no known kind
+// but a remark, the lines after a Ctrl-Z, and the fields the import file has
+// no place for (a "REC," record's source); and with its writes_import_file
+// false no line is written (`out` is only closed).
 struct McbLossWatch {
   LossListener listener;
   bool writes_import_file = true;

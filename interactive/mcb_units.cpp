@@ -22,12 +22,19 @@ constexpr UnitTest kUnitTests[] = {
     {"Can", "cn"}, {"can", "cn"},  {"Taste", "x "}, {"qt", "qt"},
 };
 
-// The amount written in front of "oz" ('8-oz', '1.5 oz'), when it is a number.
-bool OunceAmount(std::string_view unit_text, double& amount) {
+// The text in front of "oz" ('8' of '8-oz'), without the blanks and "-"
+// before the "oz".
+std::string_view BeforeOunces(std::string_view unit_text) {
   std::string_view before = unit_text.substr(0, unit_text.find("oz"));
   while (!before.empty() && (before.back() == ' ' || before.back() == '-')) {
     before.remove_suffix(1);
   }
+  return before;
+}
+
+// The amount written in front of "oz" ('8-oz', '1.5 oz'), when it is a number.
+bool OunceAmount(std::string_view unit_text, double& amount) {
+  std::string_view before = BeforeOunces(unit_text);
   return !before.empty() && ConvertDecimalNumber(before, amount);
 }
 
@@ -45,6 +52,13 @@ bool StandsAt(std::string_view text, std::size_t at, std::string_view part) {
 }
 
 }  // namespace
+
+bool OunceAmountUnread(std::string_view unit_text) {
+  std::string_view before = BeforeOunces(unit_text);
+  while (!before.empty() && before.front() == ' ') before.remove_prefix(1);
+  double amount;
+  return !before.empty() && !ConvertDecimalNumber(before, amount);
+}
 
 std::string_view UnitCodeFor(std::string_view unit_text, double& quantity) {
   if (unit_text.empty()) return "x ";

@@ -16,6 +16,10 @@ namespace Mcb {
 // with a number before the "oz".
 std::string_view UnitCodeFor(std::string_view unit_text, double& quantity);
 
+// True when the text before the "oz" of `unit_text` holds more than blanks
+// and "-" but is no number ('1/2 oz'): an amount the quantity does not get.
+bool OunceAmountUnread(std::string_view unit_text);
+
 }  // namespace Mcb
 
 #endif  // LADLE_INTERACTIVE_MCB_UNITS_HPP

@@ -10,6 +10,7 @@
 #include "interactive/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
+#include "shared/cli/export_file.hpp"
 #include "shared/cli/import_name_refusal.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/cli/standard_streams.hpp"
@@ -21,15 +22,6 @@ namespace {
 // Large buffers: kept out of the stack, like every record of the program.
 TextReader g_export_file;
 TextWriter g_import_file;
-
-// The export file on its name, or on standard input for "-"; 0 or errno.
-int OpenExportFile(const char* export_name) {
-  if (!IsStandardStreamName(export_name)) return g_export_file.Open(export_name);
-  if (StandardStreams::WasClosed(0)) return EBADF;
-  int failure = g_export_file.OpenDescriptor(0);
-  g_export_file.SetName(export_name);
-  return failure;
-}
 
 // The import file on its name, or on standard output for "-"; 0 or errno.
 // Without --overwrite the name must still be free when the finished file is
@@ -88,7 +80,7 @@ int Convert(const char* export_name, const char* import_name, const SievoOptions
     ErrorReasons::WriteLine(kAppendNotToStandardOutput);
     return 1;
   }
-  int failure = OpenExportFile(export_name);
+  int failure = OpenExportFile(g_export_file, export_name);
   if (failure != 0) {
     ErrorReasons::WriteSystemReason(export_name, failure);
     return 1;

@@ -43,24 +43,54 @@ enum class LossKind : unsigned char {
   kRecipeUnended,
   kIngredientOutsideRecipe,
   kRecordPassedOver,
+  kRecipeMerged,
+  kRestNotRead,
+  kTextOutsideQuotes,
+  kFieldPassedOver,
+  kCategoryWithoutRecipe,
+  kUnitAmountUnread,
+  // Fields the import file has no place for: not a loss a user can mend, so
+  // a report counts them once instead of listing each (IsNotCarried).
+  kTimeNotCarried,
+  kDifficultyNotCarried,
+  kOvenNotCarried,
+  kSourceNotCarried,
+  kCourseNotCarried,
   kCount
 };
 
-// What happens at a place of that kind, in words ("title cut to 60
-// characters").
-std::string_view LossWords(LossKind kind);
+// What happens at a place of that kind, in words: `text`, in which a '#'
+// stands for the loss's number ("title cut to # characters": the width
+// the conversion cut at); `mark` is the place of that '#' in `text`, or
+// npos.  For a field the import file has no place for, `text` is its name
+// and `plural` the name of more than one.
+struct LossWords {
+  std::string_view text;
+  std::string_view plural;
+  std::size_t mark;
+};
+LossWords WordsOf(LossKind kind);
+
+// True for the fields the import file has no place for.
+inline bool IsNotCarried(LossKind kind) {
+  return kind >= LossKind::kTimeNotCarried && kind < LossKind::kCount;
+}
 
 // One place: the 1-based line of the export where the text stands (the
 // recipe start line for the title), the title of the recipe it belongs to
 // as the import file holds it (`in_recipe` false before the first recipe),
 // and the text as the export has it.  The texts are good only during the
-// call.
+// call.  `number` is what the words' '#' stands for: the width of the field
+// cut, the places of a recipe, the lines after a Ctrl-Z.  `written`, when not
+// empty, is what the import file gets in the text's place.
 struct Loss {
   LossKind kind;
   long line;
   bool in_recipe;
   std::string_view title;
   std::string_view text;
+  std::size_t number = 0;
+  std::string_view written = std::string_view();
 };
 
 struct LossListener {

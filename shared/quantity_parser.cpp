@@ -6,9 +6,6 @@
 
 namespace {
 
-// Of each number only the first five characters count.
-constexpr std::size_t kNumberMax = 5;
-
 // True when cutting `number` to its first `keep` characters changes its
 // value: a digit other than a trailing 0 after the point is dropped.
 bool CutChangesValue(std::string_view number, std::size_t keep) {
@@ -26,10 +23,10 @@ bool CutChangesValue(std::string_view number, std::size_t keep) {
 std::string_view NumberAt(std::string_view text, std::size_t from, std::size_t to,
                           bool* value_cut) {
   std::size_t length = to - from;
-  if (length <= kNumberMax) return text.substr(from, length);
+  if (length <= kQuantityNumberMax) return text.substr(from, length);
   std::string_view number = text.substr(from, length);
-  if (value_cut != nullptr && CutChangesValue(number, kNumberMax)) *value_cut = true;
-  return number.substr(0, kNumberMax);
+  if (value_cut != nullptr && CutChangesValue(number, kQuantityNumberMax)) *value_cut = true;
+  return number.substr(0, kQuantityNumberMax);
 }
 
 // An ordinary decimal number of digits with at most one point ('12', '1.5',
@@ -101,10 +98,10 @@ double ParseQuantity(std::string_view input, bool& error, bool* value_cut) {
   // A "0" goes before a leading point: it adds nothing to the value but
   // takes one of the five places.
   if (!whole.empty() && whole.front() == '.') {
-    if (value_cut != nullptr && whole.size() == kNumberMax &&
-        CutChangesValue(whole, kNumberMax - 1))
+    if (value_cut != nullptr && whole.size() == kQuantityNumberMax &&
+        CutChangesValue(whole, kQuantityNumberMax - 1))
       *value_cut = true;
-    whole = whole.substr(0, kNumberMax - 1);
+    whole = whole.substr(0, kQuantityNumberMax - 1);
   }
 
   double result = DecimalValue(whole);

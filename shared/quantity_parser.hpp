@@ -13,7 +13,11 @@
 #ifndef LADLE_SHARED_QUANTITY_PARSER_HPP
 #define LADLE_SHARED_QUANTITY_PARSER_HPP
 
+#include <cstddef>
 #include <string_view>
+
+// The characters each number keeps.
+constexpr std::size_t kQuantityNumberMax = 5;
 
 double ParseQuantity(std::string_view text, bool& error, bool* value_cut = nullptr);
 

@@ -41,6 +41,7 @@ constexpr std::uint32_t kOutputFileTemporary =
 constexpr std::uint32_t kOutputFileSync = 0x0002'000A;  // the finished file to the disk
 constexpr std::uint32_t kRecordFileRead = 0x0004'0001;
 constexpr std::uint32_t kRecordFileClose = 0x0004'0002;
+constexpr std::uint32_t kLossReport = 0x0005'0000;       // + site
 constexpr std::uint32_t kBatchMain = 0x0010'0000;        // + site
 constexpr std::uint32_t kInteractiveMain = 0x0020'0000;  // + site
 }  // namespace ErrorPlace

@@ -41,7 +41,7 @@ int TextReader::Adopt(int fd) {
   }
   fd_ = fd;
   name_ = nullptr;
-  ctrl_z_ = physical_end_ = false;
+  ctrl_z_ = ctrl_z_in_line_ = physical_end_ = false;
   pos_ = end_ = 0;
   first_size_ = 0;
   return 0;
@@ -77,6 +77,24 @@ int TextReader::Peek() {
     return -1;
   }
   return c;
+}
+
+long TextReader::LinesAfterCtrlZ() {
+  if (!ctrl_z_ || (physical_end_ && pos_ >= end_)) return 0;
+  ++pos_;  // the Ctrl-Z itself
+  long lines = 0;
+  bool text = false;
+  for (;;) {
+    if (pos_ >= end_ && !Refill()) break;
+    char c = buffer_[pos_++];
+    if (c == '\r' || c == '\n') {
+      lines += text ? 1 : 0;
+      text = false;
+    } else if (c != ' ' && c != '\t' && c != kCtrlZ) {
+      text = true;
+    }
+  }
+  return lines + (text ? 1 : 0);
 }
 
 void TextReader::Close() {

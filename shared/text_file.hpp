@@ -84,10 +84,20 @@ class TextReader {
       n += take;
       if (p == stop) continue;  // the line goes on in the next block
       ctrl_z_ = true;
+      ctrl_z_in_line_ = n > 0;
       break;
     }
     return std::string_view(line_, n);
   }
+
+  // After the Ctrl-Z that ended the input: whether it stood inside the line
+  // read last (after some of its characters) rather than at a line's start.
+  bool CtrlZInLine() const { return ctrl_z_in_line_; }
+  // After the Ctrl-Z that ended the input: reads the rest of the data, to its
+  // physical end, and gives how many of its lines hold more than blanks,
+  // tabs and Ctrl-Z marks (what a check tells is not read).  0 when the
+  // input did not end at a Ctrl-Z.
+  long LinesAfterCtrlZ();
 
   // Closes the file; a failure is a run-time error.
   void Close();
@@ -109,6 +119,7 @@ class TextReader {
   int fd_ = -1;
   const char* name_ = nullptr;  // for the run-time error report
   bool ctrl_z_ = false;
+  bool ctrl_z_in_line_ = false;
   bool physical_end_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

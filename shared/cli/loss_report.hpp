@@ -6,9 +6,13 @@
 //
 //   recipes.cc:118: Apple Crumble: ingredient text cut to 28 characters: 'finely chopped ...'
 //
-// (FILE:LINE: TITLE: what happens: 'the text as the export has it'), and
-// last a summary: "12 recipes read, 3 places listed, of 2 kinds".  A place
-// outside any recipe has the title "(outside a recipe)".  To a file or a
+// (FILE:LINE: TITLE: what happens: 'the text as the export has it', and
+// " written 'TEXT'" for a text the import file gets changed), and last a
+// summary: "12 recipes read, 3 places listed, of 2 kinds", followed by the
+// count of the fields the import file has no place for ("; not carried,
+// the import file has no place for them: 12 sources, 24 times"), which are
+// not listed and leave the exit code alone.  A place outside any recipe has
+// the title "(outside a recipe)".  To a file or a
 // pipe the texts are the export's bytes as they are; on a terminal they go
 // out as terminal text (console/terminal_text.hpp), so no byte of the
 // export can drive it, and FILE as the user's own text, as the locale
@@ -17,6 +21,9 @@
 // Exit codes: 0 when nothing was listed, 1 when something was, 2 when the
 // export cannot be read or the command line asks for something else than
 // one export (the usual "PROG: NAME: reason" line on standard error).
+// A listing that cannot be written (standard output closed, or a reader
+// that went away: the report ignores SIGPIPE) ends the run with the
+// run-time error report, whose reason line names "standard output".
 #ifndef LADLE_SHARED_CLI_LOSS_REPORT_HPP
 #define LADLE_SHARED_CLI_LOSS_REPORT_HPP
 

@@ -1,5 +1,6 @@
 #include "shared/cli/no_recipe_notice.hpp"
 
+#include "shared/cc_recipe_start.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/line_stop.hpp"
 
@@ -7,12 +8,6 @@ namespace {
 
 bool BeginsWith(std::string_view line, std::string_view start) {
   return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
-}
-
-// A CC recipe start line: columns 5 to 10 "***** ", and " *****" further on.
-bool HasCcMark(std::string_view line) {
-  return line.size() > 10 && line.compare(4, 6, "***** ") == 0 &&
-         line.find(" *****", 5) != std::string_view::npos;
 }
 
 bool HasMicroCookbookTag(std::string_view line) {
@@ -30,7 +25,8 @@ ExportLook LookOfExport(std::string_view first_bytes) {
   while (p < end) {
     const char* stop = FindLineStop(p, end);
     std::string_view line(p, static_cast<std::size_t>(stop - p));
-    if (HasCcMark(line)) ++cc_lines;
+    std::size_t close;
+    if (CcRecipeStart::IsStart(line, close)) ++cc_lines;
     if (HasMicroCookbookTag(line)) ++mcb_lines;
     if (stop == end || *stop == kCtrlZ) break;
     p = stop + 1;

@@ -7,12 +7,15 @@
 // glyphs; and the check writes no file.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/failing_call.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/test_files.hpp"
 
@@ -116,9 +119,21 @@ struct LossCase {
 };
 
 std::string Listed(const std::string& file, int line, const std::string& title,
-                   const std::string& what, const std::string& text) {
-  return file + ":" + std::to_string(line) + ": " + title + ": " + what + ": '" + text + "'";
+                   const std::string& what, const std::string& text,
+                   const std::string& written = "") {
+  return file + ":" + std::to_string(line) + ": " + title + ": " + what + ": '" + text + "'" +
+         (written.empty() ? "" : " written '" + written + "'");
 }
+
+// The lines a Ctrl-Z keeps from being read, told on its own line.
+std::string RestNotRead(const std::string& file, int line, const std::string& title, int lines) {
+  return file + ":" + std::to_string(line) + ": " + title +
+         ": a Ctrl-Z ends the export here; lines after it not read: " + std::to_string(lines);
+}
+
+const char* const kStartMissed = "not read as a recipe start, the recipe is passed over";
+const char* const kPassedOver = "text outside the columns read is passed over";
+const char* const kOutsideQuotes = "text outside double quotes not read";
 
 std::vector<LossCase> LossCases() {
   const std::string long_text = "finely chopped fresh flat-leaf parsley";
@@ -177,15 +192,16 @@ std::vector<LossCase> LossCases() {
          Listed("x.cc", 11, "Toast", "text outside the columns read is passed over",
                 "   x   2        ea    bread")),
       cc("CcIngredientTextCut", CcWith(11, CcIngredient("1", "c", long_text)),
-         Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters", long_text)),
+         Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters", long_text,
+                "Finely chopped fresh flat-le")),
       cc("CcIngredientTextAfterBlanksCutAtColumn50",
          CcWith(11, CcIngredient("1", "c", "   " + std::string(26, 'b') + "cd")),
          Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters",
-                std::string(26, 'b') + "cd")),
+                std::string(26, 'b') + "cd", "B" + std::string(25, 'b'))),
       cc("CcIngredientTextPushedOutByItsPrefix",
          CcWith(11, CcIngredient("6", "me", "apples - peeled and sliced")),
          Listed("x.cc", 11, "Toast", "ingredient text cut to 28 characters",
-                "apples - peeled and sliced")),
+                "apples - peeled and sliced", "Med Apples; peeled and slice")),
       cc("CcUnitCut", CcWith(12, CcIngredient("1", "tbsp", "butter")),
          Listed("x.cc", 12, "Toast", "unit cut to 2 characters", "tbsp")),
       cc("CcUnitUnknown", CcWith(12, CcIngredient("2", "bx", "stock cubes")),
@@ -194,6 +210,8 @@ std::vector<LossCase> LossCases() {
          Listed("x.cc", 12, "Toast", "quantity not read, written as 1", "some")),
       cc("CcQuantityDigitsCut", CcWith(12, CcIngredient("123456", "c", "milk")),
          Listed("x.cc", 12, "Toast", "quantity's number cut to its first 5 characters", "123456")),
+      cc("CcQuantityOfALeadingPointCut", CcWith(12, CcIngredient(".6219", "c", "milk")),
+         Listed("x.cc", 12, "Toast", "quantity's number cut to its first 5 characters", ".6219")),
       cc("CcQuantityZero", CcWith(12, CcIngredient("0", "c", "milk")),
          Listed("x.cc", 12, "Toast", "quantity 0 written as 1", "0")),
       cc("CcQuantityOutOfRange", CcWith(12, CcIngredient(".01", "c", "milk")),
@@ -219,6 +237,40 @@ std::vector<LossCase> LossCases() {
           }(),
           Listed("x.cc", 16, "Toast", "the export ends inside this recipe",
                  "    Toast the bread and butter it.")),
+      // Lines a person reads as a recipe start that the reader does not take.
+      cc("CcStartAfterFiveBlanks", CcInserting(1, {"     ***** BEEF STEW *****"}),
+         Listed("x.cc", 1, "(outside a recipe)", kStartMissed, "     ***** BEEF STEW *****")),
+      cc("CcStartAfterThreeBlanks", CcInserting(1, {"   ***** Stew *****"}),
+         Listed("x.cc", 1, "(outside a recipe)", kStartMissed, "   ***** Stew *****")),
+      cc("CcStartAfterATab", CcInserting(1, {"\t***** Stew *****"}),
+         Listed("x.cc", 1, "(outside a recipe)", kStartMissed, "\t***** Stew *****")),
+      cc("CcStartWithoutItsBlank", CcInserting(1, {"    *****No blank after"}),
+         Listed("x.cc", 1, "(outside a recipe)", kStartMissed, "    *****No blank after")),
+      cc(
+          "CcEndMarkerMissing",
+          [] {
+            std::vector<std::string> lines = CcRecipe();
+            lines.pop_back();
+            return Joined(lines) + Joined(CcRecipe());
+          }(),
+          Listed("x.cc", 18, "Toast",
+                 "the recipe before has no end marker; this recipe becomes its directions",
+                 "    ***** Toast *****")),
+      cc("CcCtrlZBeforeTheEnd", Joined(CcRecipe()) + "\x1A" + Joined(CcRecipe()),
+         RestNotRead("x.cc", 19, "(outside a recipe)", 13)),
+      cc("CcCtrlZInsideTheDirections", CcWith(16, "    Toast\x1Athe bread."),
+         Listed("x.cc", 16, "Toast", "the export ends inside this recipe", "    Toast") + "\n" +
+             RestNotRead("x.cc", 16, "Toast", 2)),
+      cc("CcTextAfterTheClosingMarker", CcWith(1, "    ***** Toast ***** (serves two)"),
+         Listed("x.cc", 1, "Toast", kPassedOver, "    ***** Toast ***** (serves two)")),
+      cc("CcCategoryLineLeftOfItsMarker", CcWith(4, "  x Categories: BREAKFAST       bread"),
+         Listed("x.cc", 4, "Toast", kPassedOver, "  x Categories: BREAKFAST       bread")),
+      cc("CcCategoryLineColumn16", CcWith(4, "    Categories:XBREAKFAST       bread"),
+         Listed("x.cc", 4, "Toast", kPassedOver, "    Categories:XBREAKFAST       bread")),
+      cc("CcNoteLeftOfColumn5", CcWith(8, "  x Note: from grandmother"),
+         Listed("x.cc", 8, "Toast", kPassedOver, "  x Note: from grandmother")),
+      cc("CcTextAfterDirections", CcWith(14, "    DIRECTIONS (for two)"),
+         Listed("x.cc", 14, "Toast", kPassedOver, "    DIRECTIONS (for two)")),
 
       // sievo
       mcb("McbTitleCut", McbWith(1, "REC,\"" + title70 + "\",\"Kitchen\",\"2\""),
@@ -233,7 +285,12 @@ std::vector<LossCase> LossCases() {
       mcb("McbCategoryCut", McbWith(2, "CLA,\"fruit dishes and bakes\""),
           Listed("x.mcb", 2, "Toast", "category cut to 11 characters", "fruit dishes and bakes")),
       mcb("McbSixthCategory", McbInserting(3, six_categories),
-          Listed("x.mcb", 7, "Toast", "category dropped, five are already waiting", "E")),
+          Listed("x.mcb", 7, "Toast", "category dropped, 5 are already waiting", "E")),
+      mcb("McbSixthCategoryOfTwoFields",
+          McbInserting(
+              3, {"CLA,\"A\"", "CLA,\"B\"", "CLA,\"C\"", "CLA,\"D\"", "CLA,\"Main\",\"Dish\""}),
+          Listed("x.mcb", 7, "Toast", "category dropped, 5 are already waiting",
+                 "\"Main\",\"Dish\"")),
       mcb("McbAmountCut", McbWith(3, "ING,\"1.5000000001\",\"cup\",\"\",\"milk\""),
           Listed("x.mcb", 3, "Toast", "amount cut to 10 characters", "1.5000000001")),
       mcb("McbQuantityUnread", McbWith(3, "ING,\"some\",\"cup\",\"\",\"milk\""),
@@ -241,6 +298,8 @@ std::vector<LossCase> LossCases() {
       mcb("McbQuantityDigitsCut", McbWith(3, "ING,\"1/123456\",\"cup\",\"\",\"milk\""),
           Listed("x.mcb", 3, "Toast", "quantity's number cut to its first 5 characters",
                  "1/123456")),
+      mcb("McbAmountOfALeadingPointCut", McbWith(3, "ING,\".6219\",\"cup\",\"\",\"milk\""),
+          Listed("x.mcb", 3, "Toast", "quantity's number cut to its first 5 characters", ".6219")),
       mcb("McbQuantityFromTheUnit", McbWith(3, "ING,\"1\",\"16-oz\",\"\",\"can pears\""),
           Listed("x.mcb", 3, "Toast", "quantity replaced by the amount in the unit", "16-oz")),
       mcb("McbUnitCut", McbWith(3, "ING,\"1\",\"cup, heaped\",\"\",\"flour\""),
@@ -250,12 +309,13 @@ std::vector<LossCase> LossCases() {
       mcb("McbNoteCut", McbWith(3, "ING,\"1\",\"cup\",\"chopped very finely indeed\",\"onion\""),
           Listed("x.mcb", 3, "Toast", "note cut to 20 characters", "chopped very finely indeed")),
       mcb("McbIngredientTextCut", McbWith(3, "ING,\"1\",\"cup\",\"\",\"" + long_text + "\""),
-          Listed("x.mcb", 3, "Toast", "ingredient text cut to 28 characters", long_text)),
+          Listed("x.mcb", 3, "Toast", "ingredient text cut to 28 characters", long_text,
+                 "Finely chopped fresh flat-le")),
       mcb("McbIngredientTextCutByTheUnitAdded",
           McbWith(3, "ING,\"1\",\"slices\",\"buttered\",\"thick white bread\""),
           Listed("x.mcb", 3, "Toast", "unit not known, written as ea", "slices") + "\n" +
               Listed("x.mcb", 3, "Toast", "ingredient text cut to 28 characters",
-                     "thick white bread;buttered;slices")),
+                     "thick white bread", "Thick white bread;buttered;s")),
       mcb("McbIngredientBeforeTheFirstRecipe", McbInserting(1, {"ING,\"1\",\"cup\",\"\",\"milk\""}),
           Listed("x.mcb", 1, "(outside a recipe)", "ingredient before the first recipe dropped",
                  "ING,\"1\",\"cup\",\"\",\"milk\"")),
@@ -264,6 +324,23 @@ std::vector<LossCase> LossCases() {
       mcb("McbRecordOfNoKnownKind", McbInserting(5, {"NOTE,\"serve at once\""}),
           Listed("x.mcb", 5, "Toast", "record of no known kind passed over",
                  "NOTE,\"serve at once\"")),
+      mcb("McbRecordsWithoutQuotes",
+          Joined({"REC,Apple Pie,4", "CLA,Desserts", "ING,1,cup,,flour", "DIR,Mix well and bake."}),
+          Listed("x.mcb", 1, "Untitled", kOutsideQuotes, "REC,Apple Pie,4") + "\n" +
+              Listed("x.mcb", 2, "Untitled", kOutsideQuotes, "CLA,Desserts") + "\n" +
+              Listed("x.mcb", 3, "Untitled", kOutsideQuotes, "ING,1,cup,,flour") + "\n" +
+              Listed("x.mcb", 4, "Untitled", kOutsideQuotes, "DIR,Mix well and bake.")),
+      mcb("McbDirectionsSecondField", McbWith(5, "DIR,\"Toast the bread.\",\"and eat it\""),
+          Listed("x.mcb", 5, "Toast", "field not read", "and eat it")),
+      mcb("McbIngredientsFifthField", McbWith(3, "ING,\"2\",\"cup\",\"\",\"milk\",\"warm\""),
+          Listed("x.mcb", 3, "Toast", "field not read", "warm")),
+      mcb("McbHalfOunceUnit", McbWith(3, "ING,\"1\",\"1/2 oz\",\"\",\"cheese\""),
+          Listed("x.mcb", 3, "Toast", "amount in the unit not read", "1/2 oz")),
+      mcb("McbCategoryWithoutARecipe", Joined({"CLA,\"Main\",\"Dish\""}),
+          Listed("x.mcb", 1, "(outside a recipe)", "category dropped, no recipe follows",
+                 "\"Main\",\"Dish\"")),
+      mcb("McbCtrlZBeforeTheEnd", Joined(McbRecipe()) + "\x1A" + Joined(McbRecipe()),
+          RestNotRead("x.mcb", 6, "Toast", 5)),
   };
 }
 
@@ -327,16 +404,26 @@ class Check : public InWorkFolder<testing::Test> {
   }
 };
 
+// What the summary says of the fields the import file has no place for.
+const std::string kNotCarried = "; not carried, the import file has no place for them: ";
+// Those of the clean CC recipe, two of them, and of the Micro Cookbook one.
+const std::string kTwoCcRecipesNotCarried =
+    kNotCarried + "4 times, 2 difficulties, 2 ovens, 2 sources, 2 courses";
+const std::string kOneCcRecipeNotCarried =
+    kNotCarried + "2 times, 1 difficulty, 1 oven, 1 source, 1 course";
+
+// The fields the import file has no place for are counted in the summary,
+// not listed, and leave the exit code 0.
 TEST_F(Check, CleanExportsExitZeroWithTheSummaryAlone) {
   Put("clean.cc", Joined(CcRecipe()) + Joined(CcRecipe()));
   Put("clean.mcb", Joined(McbRecipe()));
   ChildOutcome cc = Run(SKIMO_BIN, {"--check", "clean.cc"});
   EXPECT_EQ(cc.exit_code, 0);
-  EXPECT_EQ(cc.out, "2 recipes read, 0 places listed, of 0 kinds\n");
+  EXPECT_EQ(cc.out, "2 recipes read, 0 places listed, of 0 kinds" + kTwoCcRecipesNotCarried + "\n");
   EXPECT_EQ(cc.err, "");
   ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "clean.mcb"});
   EXPECT_EQ(mcb.exit_code, 0);
-  EXPECT_EQ(mcb.out, "1 recipe read, 0 places listed, of 0 kinds\n");
+  EXPECT_EQ(mcb.out, "1 recipe read, 0 places listed, of 0 kinds" + kNotCarried + "1 source\n");
   EXPECT_EQ(mcb.err, "");
   ChildOutcome empty = Run(SIEVO_BIN, {"--check", "-"});
   EXPECT_EQ(empty.exit_code, 0);
@@ -354,6 +441,87 @@ TEST_F(Check, AMissingExportExitsTwoWithItsReason) {
   EXPECT_EQ(mcb.err, "sievo: missing.mcb: No such file or directory\n");
 }
 
+// The README's first example: the bundled recipes.cc lists its two places;
+// clean.cc beside it checks clean and then converts.
+TEST_F(Check, TheBundledSamplesOneWithItsPlacesTheOtherConvertingWithoutLoss) {
+  Put("recipes.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
+  Put("clean.cc", ReadFile(std::string(SAMPLES_DIR) + "/clean.cc"));
+  ChildOutcome listing = Run(SKIMO_BIN, {"--check", "recipes.cc"});
+  EXPECT_EQ(listing.exit_code, 1);
+  EXPECT_EQ(LinesIn(listing.out), 3) << listing.out;
+  EXPECT_NE(listing.out.find("4 recipes read, 2 places listed"), std::string::npos);
+  ChildOutcome clean = Run(SKIMO_BIN, {"--check", "-q", "clean.cc"});
+  EXPECT_EQ(clean.exit_code, 0);
+  EXPECT_EQ(clean.out.rfind("2 recipes read, 0 places listed, of 0 kinds", 0), 0u) << clean.out;
+  ChildOutcome converted = Run(SKIMO_BIN, {"-q", "clean.cc", "clean.lw"});
+  EXPECT_EQ(converted.exit_code, 0);
+  EXPECT_EQ(converted.out, "");
+  EXPECT_NE(Get("clean.lw").find("     Title: Tomato Salad \r\n"), std::string::npos);
+}
+
+// Exports whose import file keeps all they say: nothing listed, exit 0.
+TEST_F(Check, NothingIsListedThatTheImportFileKeeps) {
+  struct Kept {
+    const char* program;
+    std::string file;
+    std::string bytes;
+    std::string summary;
+  };
+  const std::string cc_summary =
+      "1 recipe read, 0 places listed, of 0 kinds" + kOneCcRecipeNotCarried;
+  const std::string mcb_summary =
+      "1 recipe read, 0 places listed, of 0 kinds" + kNotCarried + "1 source";
+  const std::vector<Kept> cases = {
+      // A line of stars between recipes is no recipe start.
+      {SKIMO_BIN, "stars.cc", CcInserting(1, {"    " + std::string(40, '*')}), cc_summary},
+      // A Ctrl-Z with nothing but line ends after it.
+      {SKIMO_BIN, "ctrlz.cc", Joined(CcRecipe()) + "\x1A\r\n\x1A", cc_summary},
+      {SIEVO_BIN, "ctrlz.mcb", Joined(McbRecipe()) + "\x1A", mcb_summary},
+      // The amount in an "oz" unit in place of an empty amount.
+      {SIEVO_BIN, "ounces.mcb", McbWith(3, "ING,\"\",\"16-oz\",\"\",\"can pears\""), mcb_summary},
+      // Only the ";" that the conversion puts before an empty unit is cut.
+      {SIEVO_BIN, "semicolon.mcb",
+       McbWith(3, "ING,\"1\",\"\",\"\",\"" + std::string(28, 'p') + "\""), mcb_summary},
+      // Fields joined into one category, the comma between them outside quotes.
+      {SIEVO_BIN, "fields.mcb", McbWith(2, "CLA,\"Main\",\"Dish\""), mcb_summary},
+  };
+  for (const Kept& c : cases) {
+    Put(c.file, c.bytes);
+    ChildOutcome outcome = Run(c.program, {"--check", c.file});
+    EXPECT_EQ(outcome.exit_code, 0) << c.file;
+    EXPECT_EQ(outcome.out, c.summary + "\n") << c.file;
+  }
+}
+
+// A read of the export that fails is the run-time error report, whose
+// reason line names the export, also standard input's "-".
+TEST_F(Check, AFailedReadNamesTheExportInTheReasonLine) {
+  Put("x.cc", Joined(CcRecipe()));
+  Put("x.mcb", Joined(McbRecipe()));
+  const std::string mark = folder_.Path() + ".failed";
+  struct Road {
+    const char* program;
+    const char* prog;
+    std::string file;
+    bool from_stdin;
+  };
+  for (const Road& road :
+       {Road{SKIMO_BIN, "skimo", "x.cc", false}, Road{SKIMO_BIN, "skimo", "x.cc", true},
+        Road{SIEVO_BIN, "sievo", "x.mcb", false}, Road{SIEVO_BIN, "sievo", "x.mcb", true}}) {
+    const std::string name = road.from_stdin ? "-" : road.file;
+    ChildOutcome outcome;
+    {
+      FailingCall failing("read", 1, EIO, mark);
+      outcome = Run(road.program, {"--check", name}, road.from_stdin ? road.file : "");
+    }
+    EXPECT_EQ(outcome.exit_code, 162) << road.prog << " " << name;
+    EXPECT_EQ(outcome.out, "Runtime error 162 at 0001:0002.\n") << road.prog << " " << name;
+    EXPECT_EQ(outcome.err, std::string(road.prog) + ": Runtime error 162 at 0001:0002: " + name +
+                               ": Input/output error\n");
+  }
+  ::unlink(mark.c_str());
+}
+
 // Two recipes, three places of two kinds; the same from standard input
 // (named "-"); -q keeps the summary alone.
 TEST_F(Check, TheSummaryCountsRecipesPlacesAndKindsAlsoFromStandardInputAndQuiet) {
@@ -365,7 +533,8 @@ TEST_F(Check, TheSummaryCountsRecipesPlacesAndKindsAlsoFromStandardInputAndQuiet
       "two.cc:4: Toast: category cut to 11 characters: 'MAINCOURSEDISHES'\n"
       "two.cc:29: Toast: unit not known, written as ea: 'zz'\n"
       "two.cc:30: Toast: unit not known, written as ea: 'bx'\n"
-      "2 recipes read, 3 places listed, of 2 kinds\n";
+      "2 recipes read, 3 places listed, of 2 kinds" +
+      kTwoCcRecipesNotCarried + "\n";
   ChildOutcome named = Run(SKIMO_BIN, {"--check", "two.cc"});
   EXPECT_EQ(named.exit_code, 1);
   EXPECT_EQ(named.out, expected);
@@ -381,13 +550,14 @@ TEST_F(Check, TheSummaryCountsRecipesPlacesAndKindsAlsoFromStandardInputAndQuiet
 
   ChildOutcome quiet = Run(SKIMO_BIN, {"--check", "-q", "two.cc"});
   EXPECT_EQ(quiet.exit_code, 1);
-  EXPECT_EQ(quiet.out, "2 recipes read, 3 places listed, of 2 kinds\n");
+  EXPECT_EQ(quiet.out,
+            "2 recipes read, 3 places listed, of 2 kinds" + kTwoCcRecipesNotCarried + "\n");
 
   Put("two.mcb", McbWith(2, "CLA,\"fruit dishes and bakes\"") + McbRecipe()[0] + "\r\n" +
                      "ING,\"4\",\"Tbsp\",\"cold\",\"butter\"\r\n");
   ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "-q", "-"}, "two.mcb");
   EXPECT_EQ(mcb.exit_code, 1);
-  EXPECT_EQ(mcb.out, "2 recipes read, 2 places listed, of 2 kinds\n");
+  EXPECT_EQ(mcb.out, "2 recipes read, 2 places listed, of 2 kinds" + kNotCarried + "2 sources\n");
 }
 
 // A title and a text holding escape sequences and 8-bit bytes: to a file the
@@ -404,7 +574,8 @@ TEST_F(Check, TextsToAFileAreTheExportsBytes) {
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.out, "x.cc:12: " + kHostileTitle +
                              ": unit not known, written as ea: 'b\x1B'\n"
-                             "1 recipe read, 1 place listed, of 1 kind\n");
+                             "1 recipe read, 1 place listed, of 1 kind" +
+                             kOneCcRecipeNotCarried + "\n");
 }
 
 // On a terminal the export's bytes are glyphs; the file name is the user's

@@ -218,6 +218,19 @@ std::vector<Situation> Situations() {
        {{"new.lw", lw}, {"rc", "162\n"}}},
       {"sievo - as a filter ends quietly when its reader goes", sh,
        IntoAGoneReader("SIEVO in.mcb -"), {}, "141\n", "", 0, {{"rc", "141\n"}}},
+      // A check's listing that cannot be written is the report, never 0 or 1.
+      {"skimo --check with standard output closed", sh, Shell("exec SKIMO --check in.cc >&-"),
+       {}, "", "skimo: Runtime error 006 at 0005:0001: standard output: Bad file descriptor\n",
+       6, {}},
+      {"sievo --check with standard output closed", sh, Shell("exec SIEVO --check in.mcb >&-"),
+       {}, "", "sievo: Runtime error 006 at 0005:0001: standard output: Bad file descriptor\n",
+       6, {}},
+      {"skimo --check's reader goes away", sh, IntoAGoneReader("SKIMO --check in.cc"), {},
+       "162\n", "skimo: Runtime error 162 at 0002:0002: standard output: Broken pipe\n", 0,
+       {{"rc", "162\n"}}},
+      {"sievo --check's reader goes away", sh, IntoAGoneReader("SIEVO --check in.mcb"), {},
+       "162\n", "sievo: Runtime error 162 at 0002:0002: standard output: Broken pipe\n", 0,
+       {{"rc", "162\n"}}},
 
       // 9. Options as other GNU tools read them.
       {"skimo bundled short options", kSkimo, {"-qh"},

@@ -43,6 +43,7 @@ expected_files() {  # prefix
     "$1/$doc/README.md" \
     "$1/$doc/changelog.gz" \
     "$1/$doc/copyright" \
+    "$1/$doc/samples/clean.cc" \
     "$1/$doc/samples/recipes.cc" \
     "$1/$doc/samples/recipes.mcb" \
     "$1/share/man/man1/sievo.1.gz" \
