@@ -7,7 +7,7 @@
 # Usage: bash bench/compare_builds.sh OLD_SKIMO OLD_SIEVO NEW_SKIMO NEW_SIEVO [SEEDS]
 #        bash bench/compare_builds.sh OLD_DIR NEW_DIR [SEEDS]
 #   OLD_DIR, NEW_DIR  each a folder holding skimo and sievo, or a build folder
-#                     (batch/skimo, interactive/sievo)
+#                     (skimo/skimo, sievo/sievo)
 #   SEEDS             generator seeds for each size (default 6)
 # Environment:
 #   LIMITS  file-size limits in KB under which every input is converted once

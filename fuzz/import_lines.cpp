@@ -1,7 +1,7 @@
 #include "fuzz/import_lines.hpp"
 
 #include "fuzz/fuzz_check.hpp"
-#include "shared/import_format.hpp"
+#include "shared/format/import_format.hpp"
 
 namespace ImportLines {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "shared/conversion_loss.hpp"
+#include "shared/format/conversion_loss.hpp"
 
 namespace LossCheck {
 

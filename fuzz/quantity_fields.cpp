@@ -1,7 +1,7 @@
 #include "fuzz/quantity_fields.hpp"
 
 #include "fuzz/fuzz_check.hpp"
-#include "shared/import_format.hpp"
+#include "shared/format/import_format.hpp"
 
 namespace QuantityFields {
 namespace {

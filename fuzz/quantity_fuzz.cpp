@@ -26,8 +26,8 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/quantity_fields.hpp"
-#include "shared/import_format.hpp"
-#include "shared/quantity_parser.hpp"
+#include "shared/format/import_format.hpp"
+#include "shared/format/quantity_parser.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
-#include "shared/text_file.hpp"
+#include "shared/files/text_file.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace {

@@ -16,13 +16,13 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON "${testing[@]
 cmake --build "$dir" --target skimo sievo -j"$(nproc)" >/dev/null
 
 echo "==== skimo samples/recipes.cc $dir/recipes.lw"
-"$dir/batch/skimo" -q samples/recipes.cc "$dir/recipes.lw"
+"$dir/skimo/skimo" -q samples/recipes.cc "$dir/recipes.lw"
 echo "---- $dir/recipes.lw ----"
 cat "$dir/recipes.lw"
 echo
 echo "==== sievo samples/recipes.mcb -   (the import file on standard output)"
-"$dir/interactive/sievo" samples/recipes.mcb -
+"$dir/sievo/sievo" samples/recipes.mcb -
 echo
 echo "On the screen, in a terminal of at least 80x24 (any key, then Enter at both prompts; Esc quits):"
 echo "  mkdir -p /tmp/sievo-try && cp samples/recipes.mcb /tmp/sievo-try/WORKFILE.TXT"
-echo "  (cd /tmp/sievo-try && \"$PWD/$dir/interactive/sievo\")"
+echo "  (cd /tmp/sievo-try && \"$PWD/$dir/sievo/sievo\")"

@@ -16,7 +16,7 @@ cmake --build "$dir" -j"$(nproc)"
 # fatal error of its own).  Where it cannot work it is switched off, with a
 # word; the address and undefined-behaviour checks stay on either way.
 leaks=1
-probe=$(ASAN_OPTIONS=detect_leaks=1 "$dir/batch/skimo" 2>&1 >/dev/null || true)
+probe=$(ASAN_OPTIONS=detect_leaks=1 "$dir/skimo/skimo" 2>&1 >/dev/null || true)
 if grep -q "LeakSanitizer has encountered a fatal error\|LeakSanitizer does not work" <<<"$probe"; then
   echo "sanitize.sh: LeakSanitizer cannot run here; leak checking is off for this run"
   leaks=0

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "shared/cli/error_reasons.hpp"
-#include "shared/text_file.hpp"
+#include "shared/files/text_file.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "shared/cli/stream_console.hpp"
-#include "shared/output_file.hpp"
-#include "shared/run_error.hpp"
-#include "shared/same_file.hpp"
+#include "shared/files/output_file.hpp"
+#include "shared/files/run_error.hpp"
+#include "shared/files/same_file.hpp"
 
 namespace ErrorReasons {
 namespace {

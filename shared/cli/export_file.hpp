@@ -2,7 +2,7 @@
 #ifndef LADLE_SHARED_CLI_EXPORT_FILE_HPP
 #define LADLE_SHARED_CLI_EXPORT_FILE_HPP
 
-#include "shared/text_file.hpp"
+#include "shared/files/text_file.hpp"
 
 // Opens the export `name` into `reader`: the file of that name, or standard
 // input for "-" (EBADF when standard input was closed when the program

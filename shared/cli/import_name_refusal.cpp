@@ -1,7 +1,7 @@
 #include "shared/cli/import_name_refusal.hpp"
 
 #include "shared/cli/standard_streams.hpp"
-#include "shared/same_file.hpp"
+#include "shared/files/same_file.hpp"
 
 ImportNameRefusal RefusalOfImportName(const char* export_path, const char* import_path,
                                       bool to_standard_output) {

@@ -5,7 +5,7 @@
 
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/standard_streams.hpp"
-#include "shared/ending_signals.hpp"
+#include "shared/files/ending_signals.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "shared/file_calls.hpp"
-#include "shared/same_file.hpp"
+#include "shared/files/file_calls.hpp"
+#include "shared/files/same_file.hpp"
 
 namespace StandardStreams {
 namespace {

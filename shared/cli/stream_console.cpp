@@ -1,7 +1,7 @@
 #include "shared/cli/stream_console.hpp"
 
 #include "shared/console/terminal_text.hpp"
-#include "shared/file_calls.hpp"
+#include "shared/files/file_calls.hpp"
 
 namespace StreamConsole {
 namespace {

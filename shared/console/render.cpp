@@ -1,7 +1,7 @@
 #include "shared/console/render.hpp"
 
 #include "shared/console/terminal_text.hpp"
-#include "shared/decimal_digits.hpp"
+#include "shared/format/decimal_digits.hpp"
 
 namespace Console {
 namespace {

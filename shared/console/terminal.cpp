@@ -55,9 +55,9 @@
 #include "shared/console/key_queue.hpp"
 #include "shared/console/render.hpp"
 #include "shared/console/terminal_text.hpp"
-#include "shared/ending_signals.hpp"
-#include "shared/file_calls.hpp"
-#include "shared/way_out.hpp"
+#include "shared/files/ending_signals.hpp"
+#include "shared/files/file_calls.hpp"
+#include "shared/files/way_out.hpp"
 
 namespace Terminal {
 namespace {
@@ -354,7 +354,7 @@ void KeepLeavingMove(const Console::LeavingMove& move) {
 //   ending signals  every signal whose default action ends the program
 //   and crashes     (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 ...,
 //                   SIGINT; SIGSEGV, SIGABRT ...): the one handler of
-//                   shared/ending_signals.hpp, installed at the program's
+//                   shared/files/ending_signals.hpp, installed at the program's
 //                   start, which takes the way out (GiveTerminalBack: the
 //                   fixed restore) and ends the program by the signal.
 //                   Inside a wait they are only noted (NoteEndingSignalsOnly)

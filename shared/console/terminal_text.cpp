@@ -9,8 +9,8 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "shared/file_calls.hpp"
-#include "shared/text_case.hpp"
+#include "shared/files/file_calls.hpp"
+#include "shared/format/text_case.hpp"
 
 namespace Console {
 namespace {

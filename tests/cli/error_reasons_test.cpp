@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "shared/run_error.hpp"
+#include "shared/files/run_error.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "shared/console/console.hpp"
 #include "shared/console/terminal.hpp"
-#include "shared/ending_signals.hpp"
-#include "shared/run_error.hpp"
+#include "shared/files/ending_signals.hpp"
+#include "shared/files/run_error.hpp"
 
 int main(int argc, char** argv) {
   bool break_on = argc > 1 && std::strcmp(argv[1], "break-on") == 0;

@@ -46,8 +46,8 @@ runs=0
 differ=0
 for export in "$work"/exports/*; do
   case $export in
-    *.cc) program=batch/skimo ;;
-    *) program=interactive/sievo ;;
+    *.cc) program=skimo/skimo ;;
+    *) program=sievo/sievo ;;
   esac
   for mode in convert check; do
     args=("$export" out.txt)

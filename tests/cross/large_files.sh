@@ -27,10 +27,10 @@ for side in native cross; do
     prefix=("${runner[@]}")
   fi
   status=0
-  "${prefix[@]}" "$bin/batch/skimo" big.cc out.lw >skimo.out 2>&1 || status=$?
+  "${prefix[@]}" "$bin/skimo/skimo" big.cc out.lw >skimo.out 2>&1 || status=$?
   [ "$status" = 0 ] || { echo "$side skimo on a 3 GiB export: exit code $status"; cat skimo.out; failed=1; }
   status=0
-  "${prefix[@]}" "$bin/interactive/sievo" --append "$samples/recipes.mcb" big.txt >sievo.out 2>&1 ||
+  "${prefix[@]}" "$bin/sievo/sievo" --append "$samples/recipes.mcb" big.txt >sievo.out 2>&1 ||
     status=$?
   [ "$status" = 0 ] || { echo "$side sievo --append to a 3 GiB file: exit code $status"; cat sievo.out; failed=1; }
   tail -c 100000 big.txt >big.end

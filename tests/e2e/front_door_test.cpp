@@ -56,7 +56,7 @@ std::string Version(const std::string& program) {
 
 // The first recipe of bad_category.cc, whole: an export that converts cleanly.
 std::string ToastRecipe() {
-  const std::string cc = Fixture("batch/bad_category.cc");
+  const std::string cc = Fixture("skimo/bad_category.cc");
   return cc.substr(0, cc.find("    ***** Broken"));
 }
 
@@ -82,7 +82,7 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  const std::string lw = Fixture("batch/recipes.expected.lw");
+  const std::string lw = Fixture("skimo/recipes.expected.lw");
   const std::string txt = Fixture("mcb/recipes.txt");
   const std::string empty_import = std::string(77, '-') + "\r\n";
   // clang-format off
@@ -247,7 +247,7 @@ TEST(FrontDoor, EachArgumentListGivesItsStreamsExitCodeAndFiles) {
     const std::string dir = folder.Path();
     WriteFile(dir + "/in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
     WriteFile(dir + "/-in.cc", ReadFile(std::string(SAMPLES_DIR) + "/recipes.cc"));
-    WriteFile(dir + "/bad.cc", Fixture("batch/bad_category.cc"));
+    WriteFile(dir + "/bad.cc", Fixture("skimo/bad_category.cc"));
     WriteFile(dir + "/clean.cc", ToastRecipe());
     WriteFile(dir + "/in.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
     WriteFile(dir + "/-x.mcb", ReadFile(std::string(SAMPLES_DIR) + "/recipes.mcb"));
@@ -296,12 +296,12 @@ TEST(FrontDoor, QuietLeavesOutEndOfFileAndTheTitlesOfRecipesWithoutAWarning) {
        {"Apple Crumble ", "Garlic Bean Soup ", "Herb Omelette ", "Lemon Shortbread "},
        " Invalid unit (bx) changed to \"ea\"."},
       {"cut short",
-       Fixture("batch/unexpected_end.cc"),
+       Fixture("skimo/unexpected_end.cc"),
        {"Tea ", "Half Recipe "},
        "Unexpected end of file, last recipe may be incomplete!"},
       {"too long", long_recipe, {"Toast "}, " Recipe too long, 5 lines dropped!"},
       {"bad category line",
-       Fixture("batch/bad_category.cc"),
+       Fixture("skimo/bad_category.cc"),
        {"Toast ", "Broken "},
        "Error at category line, processing terminated!"},
   };
@@ -373,7 +373,7 @@ TEST(FrontDoor, AWrongNumberOfNamesGivesTheSynopsisOfHelpAndTheHint) {
 
 TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
   WorkFolder folder("front_door");
-  WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));
+  WriteFile(folder.Path() + "/bad.cc", Fixture("skimo/bad_category.cc"));
   ChildOutcome outcome =
       ChildProcess("/bin/sh", {"-c", std::string("exec ") + SKIMO_BIN + " -q bad.cc new.lw 2>&1"},
                    folder.Path())
@@ -385,7 +385,7 @@ TEST(FrontDoor, NoEchoWhenStandardOutputIsWhereStandardErrorGoes) {
 
 TEST(FrontDoor, NoEchoWhenStandardOutputIsTheTerminal) {
   WorkFolder folder("front_door");
-  WriteFile(folder.Path() + "/bad.cc", Fixture("batch/bad_category.cc"));
+  WriteFile(folder.Path() + "/bad.cc", Fixture("skimo/bad_category.cc"));
   PtySession session;
   ASSERT_TRUE(session.Start(SKIMO_BIN, {"-q", "bad.cc", "new.lw"}, folder.Path()));
   EXPECT_EQ(session.WaitForExit(), 1);

@@ -87,7 +87,7 @@ Files Standard() {
 }
 
 std::vector<Situation> Situations() {
-  const std::string lw = Fixture("batch/recipes.expected.lw");
+  const std::string lw = Fixture("skimo/recipes.expected.lw");
   const std::string txt = Fixture("mcb/recipes.txt");
   const std::string mcb = Sample("recipes.mcb");
   const std::string cc = Sample("recipes.cc");
@@ -313,7 +313,7 @@ TEST(SafetyCatches, AReportAfterAnUnfinishedLineStartsOnALineOfItsOwn) {
   ASSERT_NE(half.back(), '\n');
   EXPECT_EQ(ReadFile(folder.Path() + "/log"), half + "\nRuntime error 162 at 0002:0002.\n");
   EXPECT_PRED_FORMAT2(SameBytes, ReadFile(folder.Path() + "/new.lw"),
-                      Fixture("batch/recipes.expected.lw"));
+                      Fixture("skimo/recipes.expected.lw"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string Sample() {
 }
 
 std::string Fixture(const std::string& name) {
-  return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
+  return ReadFile(std::string(FIXTURE_DIR) + "/skimo/" + name);
 }
 
 // The console lines of a run that opened both files.

@@ -18,7 +18,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return ReadFile(std::string(FIXTURE_DIR) + "/batch/" + name);
+  return ReadFile(std::string(FIXTURE_DIR) + "/skimo/" + name);
 }
 
 std::string Sample() {

@@ -1,0 +1,57 @@
+#include "skimo/recipe_writer.hpp"
+
+#include "skimo/ingredient_normalisation.hpp"
+#include "shared/format/import_format.hpp"
+#include "shared/format/text_case.hpp"
+
+namespace {
+
+constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSkimoDialect;
+
+void WriteIngredient(const RecipeBuffer& recipe, const IngredientRow& row, TextWriter& out,
+                     TextWriter& messages, bool& title_owed) {
+  NormalisedIngredient line = NormaliseIngredient(row);
+  if (line.unit_invalid) {
+    WriteOwedTitle(recipe, messages, title_owed);
+    messages.Write(" Invalid unit (");
+    messages.Write(line.invalid_unit.View());
+    messages.WriteLine(") changed to \"ea\".");
+    ImportFormat::WriteFractionIngredientLine(messages, line.quantity, line.unit_code, line.text);
+  }
+  ImportFormat::WriteFractionIngredientLine(out, line.quantity, line.unit_code, line.text);
+}
+
+}  // namespace
+
+void WriteOwedTitle(const RecipeBuffer& recipe, TextWriter& messages, bool& title_owed) {
+  if (!title_owed) return;
+  messages.WriteLine(recipe.title.View());
+  title_owed = false;
+}
+
+void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter& messages,
+                 bool& title_owed) {
+  ImportFormat::WriteBlockStart(import_file, kDialect, recipe.title.View());
+
+  // Each slot tidied, without its trailing blanks.
+  ImportFormat::CategoryText slots[kCategorySlots];
+  std::string_view views[kCategorySlots];
+  for (int i = 0; i < kCategorySlots; ++i) {
+    ImportFormat::CategoryText& slot = slots[i];
+    CapitaliseFirstOnly(recipe.categories[i].View(), slot);
+    while (!slot.Empty() && slot.Last() == ' ') slot.DropLast();
+    views[i] = slot.View();
+  }
+  std::uint16_t servings = WrittenServings(recipe.servings);
+  ImportFormat::WriteCategoriesAndServings(import_file, kDialect, views, kCategorySlots, servings);
+
+  for (int i = 0; i < recipe.ingredient_count; ++i) {
+    WriteIngredient(recipe, recipe.ingredients[i], import_file, messages, title_owed);
+  }
+  ImportFormat::WriteBlankLine(import_file);
+
+  for (int i = 0; i < recipe.direction_count; ++i) {
+    ImportFormat::WriteDirectionLine(import_file, recipe.directions[i].View());
+  }
+  ImportFormat::WriteEndLine(import_file, kDialect);
+}
