@@ -7,7 +7,8 @@
 # Usage: bash bench/compare_builds.sh OLD_SKIMO OLD_SIEVO NEW_SKIMO NEW_SIEVO [SEEDS]
 #        bash bench/compare_builds.sh OLD_DIR NEW_DIR [SEEDS]
 #   OLD_DIR, NEW_DIR  each a folder holding skimo and sievo, or a build folder
-#                     (skimo/skimo, sievo/sievo)
+#                     (skimo/skimo, sievo/sievo; batch/skimo, interactive/sievo
+#                     in a build of the older layout)
 #   SEEDS             generator seeds for each size (default 6)
 # Environment:
 #   LIMITS  file-size limits in KB under which every input is converted once
@@ -36,8 +37,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-find_binary() {  # folder name subfolder
-  if [[ -x "$1/$2" ]]; then echo "$1/$2"; elif [[ -x "$1/$3/$2" ]]; then echo "$1/$3/$2"; else
+find_binary() {  # folder name subfolder [older subfolder]
+  if [[ -x "$1/$2" ]]; then echo "$1/$2"; elif [[ -x "$1/$3/$2" ]]; then echo "$1/$3/$2"
+  elif [[ -n "${4:-}" && -x "$1/$4/$2" ]]; then echo "$1/$4/$2"; else
     echo "no $2 in $1" >&2
     exit 2
   fi
@@ -52,8 +54,8 @@ if [[ $# -ge 4 ]]; then
   seeds=${5:-6}
 elif [[ $# -ge 2 ]]; then
   old_dir=$(cd "$1" && pwd) new_dir=$(cd "$2" && pwd)
-  old_skimo=$(find_binary "$old_dir" skimo batch) old_sievo=$(find_binary "$old_dir" sievo interactive)
-  new_skimo=$(find_binary "$new_dir" skimo batch) new_sievo=$(find_binary "$new_dir" sievo interactive)
+  old_skimo=$(find_binary "$old_dir" skimo skimo batch) old_sievo=$(find_binary "$old_dir" sievo sievo interactive)
+  new_skimo=$(find_binary "$new_dir" skimo skimo batch) new_sievo=$(find_binary "$new_dir" sievo sievo interactive)
   seeds=${3:-6}
 else
   sed -n '7,10p' "$0" >&2
