@@ -516,6 +516,9 @@ TEST_F(SievoTerminal, SequenceSplitByASlowLinkOrBehindAPasteStillDecodes) {
 
 // What the shell reads after sievo: nothing of the keys typed into it.
 constexpr const char* kLeftOver = "==LEFT OVER==";
+// What the shell shows after it when nothing was left for it (whatever a
+// job continued with fg draws afterwards).
+const std::string kLeftOverAndEnd = std::string(kLeftOver) + "\r\n==END==\r\n";
 std::string LeftOverScript(const std::string& program) {
   return "'" + program + "'; status=$?; stty -icanon min 0 time 3; echo; echo '" +
          std::string(kLeftOver) + "'; od -An -c; echo '==END=='; exit $status";
@@ -530,11 +533,11 @@ TEST_F(SievoTerminal, KeysTypedDuringTheConversionNeverReachTheShell) {
   session.Send("\x1B[Asievo\r");  // Up and Enter, as into a shell's history
   session.WaitForQuiet(300);
   ::close(pipe);  // the export ends: sievo completes
-  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForOutput("==END==\r\n")) << session.Screen().Dump();
   EXPECT_EQ(session.WaitForExit(), 0);
   std::size_t from = session.Output().rfind(kLeftOver);
   ASSERT_NE(from, std::string::npos);
-  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+  EXPECT_EQ(session.Output().substr(from, kLeftOverAndEnd.size()), kLeftOverAndEnd);
 }
 
 TEST_F(SievoTerminal, KeysTypedBeforeAnEndingSignalNeverReachTheShell) {
@@ -548,10 +551,10 @@ TEST_F(SievoTerminal, KeysTypedBeforeAnEndingSignalNeverReachTheShell) {
   // A tone at a full field holds sievo for 50 ms: the keys behind wait unread.
   session.Send(std::string(21, 'k') + "ls\r");
   ASSERT_EQ(::kill(sievo, SIGTERM), 0);
-  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForOutput("==END==\r\n")) << session.Screen().Dump();
   std::size_t from = session.Output().rfind(kLeftOver);
   ASSERT_NE(from, std::string::npos);
-  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+  EXPECT_EQ(session.Output().substr(from, kLeftOverAndEnd.size()), kLeftOverAndEnd);
   session.WaitForExit();
 }
 
@@ -603,10 +606,10 @@ TEST_F(SievoTerminal, AStopWhileAnExportComesSlowlyLeavesNoKeyToTheShellAndGoesO
       ::usleep(20 * 1000);
       ASSERT_EQ(::kill(job, SIGTSTP), 0);
     }
-    ASSERT_TRUE(session.WaitForOutput("==END==")) << c.what << "\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForOutput("==END==\r\n")) << c.what << "\n" << session.Screen().Dump();
     const std::size_t from = session.Output().rfind(kLeftOver);
     ASSERT_NE(from, std::string::npos);
-    EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n") << c.what;
+    EXPECT_EQ(session.Output().substr(from, kLeftOverAndEnd.size()), kLeftOverAndEnd) << c.what;
 
     // Continued: the whole screen anew, the progress line as it stood.
     ASSERT_TRUE(session.WaitForText("Processing: Pie")) << c.what << "\n"
@@ -642,10 +645,10 @@ TEST_F(SievoTerminal, KeysUnreadAtAStopAreKeptForSievoAndNeverReachTheShell) {
   // reads none of it yet; should it have, the Left is taken all the same).
   session.WaitForUnread(3, 500);
   ASSERT_EQ(::kill(job, SIGTSTP), 0);
-  ASSERT_TRUE(session.WaitForOutput("==END==")) << session.Screen().Dump();
+  ASSERT_TRUE(session.WaitForOutput("==END==\r\n")) << session.Screen().Dump();
   const std::size_t from = session.Output().rfind(kLeftOver);
   ASSERT_NE(from, std::string::npos);
-  EXPECT_EQ(session.Output().substr(from), std::string(kLeftOver) + "\r\n==END==\r\n");
+  EXPECT_EQ(session.Output().substr(from, kLeftOverAndEnd.size()), kLeftOverAndEnd);
   // Continued: the field as it was, and the Left kept is taken.
   ASSERT_TRUE(session.WaitForText(std::string(kExportPrompt) + std::string(20, 'k')))
       << session.Screen().Dump();
