@@ -6,8 +6,8 @@
 // 0 background, role 1 foreground, ...); what follows is never read.
 // Colour numbers go to the console as they are, without a range check
 // (foregrounds from 16 up blink, backgrounds use their low three bits).
-#ifndef LADLE_INTERACTIVE_COLOURS_HPP
-#define LADLE_INTERACTIVE_COLOURS_HPP
+#ifndef LADLE_SIEVO_COLOURS_HPP
+#define LADLE_SIEVO_COLOURS_HPP
 
 // The roles, numbered as the settings record orders them.
 enum class ColourRole : unsigned char {
@@ -36,4 +36,4 @@ void LoadColours();
 // SetBackground with its background.  Any other number changes nothing.
 void SelectColourRole(ColourRole role);
 
-#endif  // LADLE_INTERACTIVE_COLOURS_HPP
+#endif  // LADLE_SIEVO_COLOURS_HPP

@@ -25,8 +25,8 @@
 // On return the text has lost its trailing blanks (a text of blanks only
 // comes back empty), the exit key is set, the colours are those of role 2
 // and the cursor is where the edit ended.  The screen is not redrawn.
-#ifndef LADLE_INTERACTIVE_FIELD_EDITOR_HPP
-#define LADLE_INTERACTIVE_FIELD_EDITOR_HPP
+#ifndef LADLE_SIEVO_FIELD_EDITOR_HPP
+#define LADLE_SIEVO_FIELD_EDITOR_HPP
 
 #include <cstdint>
 
@@ -40,4 +40,4 @@ using FieldText = BoundedText<kMaxFieldLength>;
 // it); `max_length` is taken within 0 to kMaxFieldLength.
 void EditField(std::int16_t max_length, FieldText& text, char& exit_key);
 
-#endif  // LADLE_INTERACTIVE_FIELD_EDITOR_HPP
+#endif  // LADLE_SIEVO_FIELD_EDITOR_HPP

@@ -18,8 +18,8 @@
 // FIFO, which is only looked up (opening and closing it would end the
 // writer waiting at its other end); the import file is only looked up.  Nothing is created, emptied
 // or written here, so Esc leaves every file as it was.
-#ifndef LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
-#define LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
+#ifndef LADLE_SIEVO_FILE_NAME_PROMPTS_HPP
+#define LADLE_SIEVO_FILE_NAME_PROMPTS_HPP
 
 #include "shared/format/bounded_text.hpp"
 
@@ -58,4 +58,4 @@ PromptOutcome AskExportFileName(FileName& name);
 // NAME is the export file -- Try again!" and the prompt again.
 PromptOutcome AskImportFileName(const FileName& export_name, FileName& name, bool& append);
 
-#endif  // LADLE_INTERACTIVE_FILE_NAME_PROMPTS_HPP
+#endif  // LADLE_SIEVO_FILE_NAME_PROMPTS_HPP

@@ -3,8 +3,8 @@
 // A field is the text between a double quote and the next one; nothing can
 // quote a double quote.  Only the positions of the quotes count: commas and
 // blanks between fields are not looked at.  Positions are 1-based.
-#ifndef LADLE_INTERACTIVE_MCB_FIELDS_HPP
-#define LADLE_INTERACTIVE_MCB_FIELDS_HPP
+#ifndef LADLE_SIEVO_MCB_FIELDS_HPP
+#define LADLE_SIEVO_MCB_FIELDS_HPP
 
 #include <cstddef>
 #include <cstring>
@@ -52,4 +52,4 @@ std::string_view LastQuotedField(std::string_view record);
 
 }  // namespace Mcb
 
-#endif  // LADLE_INTERACTIVE_MCB_FIELDS_HPP
+#endif  // LADLE_SIEVO_MCB_FIELDS_HPP

@@ -1,7 +1,7 @@
 // The two number texts of a Micro Cookbook export that are not quantities:
 // the servings of a recipe and the number in front of an "oz" unit.
-#ifndef LADLE_INTERACTIVE_MCB_NUMBERS_HPP
-#define LADLE_INTERACTIVE_MCB_NUMBERS_HPP
+#ifndef LADLE_SIEVO_MCB_NUMBERS_HPP
+#define LADLE_SIEVO_MCB_NUMBERS_HPP
 
 #include <cstdint>
 #include <string_view>
@@ -23,4 +23,4 @@ bool ConvertDecimalNumber(std::string_view text, double& value);
 
 }  // namespace Mcb
 
-#endif  // LADLE_INTERACTIVE_MCB_NUMBERS_HPP
+#endif  // LADLE_SIEVO_MCB_NUMBERS_HPP

@@ -19,8 +19,8 @@
 // state; everything else a record needs lives only while it is converted.
 // The lines go out through the shared import-file line writers, in the
 // interactive converter's dialect.
-#ifndef LADLE_INTERACTIVE_MCB_RECORDS_HPP
-#define LADLE_INTERACTIVE_MCB_RECORDS_HPP
+#ifndef LADLE_SIEVO_MCB_RECORDS_HPP
+#define LADLE_SIEVO_MCB_RECORDS_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -63,4 +63,4 @@ void ConvertExport(TextReader& in, TextWriter& out, RecipeStarted on_recipe, voi
 
 }  // namespace Mcb
 
-#endif  // LADLE_INTERACTIVE_MCB_RECORDS_HPP
+#endif  // LADLE_SIEVO_MCB_RECORDS_HPP

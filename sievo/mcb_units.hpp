@@ -5,8 +5,8 @@
 // the code, and a text that holds none of them is "ea".  An empty unit text
 // is "x ".  A unit with "oz" may carry its own amount in front ('8-oz',
 // '8 oz can'), which then replaces the quantity.
-#ifndef LADLE_INTERACTIVE_MCB_UNITS_HPP
-#define LADLE_INTERACTIVE_MCB_UNITS_HPP
+#ifndef LADLE_SIEVO_MCB_UNITS_HPP
+#define LADLE_SIEVO_MCB_UNITS_HPP
 
 #include <string_view>
 
@@ -22,4 +22,4 @@ bool OunceAmountUnread(std::string_view unit_text);
 
 }  // namespace Mcb
 
-#endif  // LADLE_INTERACTIVE_MCB_UNITS_HPP
+#endif  // LADLE_SIEVO_MCB_UNITS_HPP

@@ -12,8 +12,8 @@
 //   rows 10-25  cleared back to the terminal's own colours at the end, the
 //               cursor then on row 11 (below the no-recipe lines from row
 //               11, when there are any)
-#ifndef LADLE_INTERACTIVE_SCREEN_LAYOUT_HPP
-#define LADLE_INTERACTIVE_SCREEN_LAYOUT_HPP
+#ifndef LADLE_SIEVO_SCREEN_LAYOUT_HPP
+#define LADLE_SIEVO_SCREEN_LAYOUT_HPP
 
 namespace ScreenLayout {
 
@@ -42,4 +42,4 @@ constexpr int kEndCursorRow = 11;
 
 }  // namespace ScreenLayout
 
-#endif  // LADLE_INTERACTIVE_SCREEN_LAYOUT_HPP
+#endif  // LADLE_SIEVO_SCREEN_LAYOUT_HPP

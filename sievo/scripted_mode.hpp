@@ -18,11 +18,11 @@
 // the import file either way as it was before (output_file.hpp).  A new
 // name is put in place only while it is still free: of two runs for one
 // name, the later gives the "exists" line and exit code 1.
-#ifndef LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
-#define LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
+#ifndef LADLE_SIEVO_SCRIPTED_MODE_HPP
+#define LADLE_SIEVO_SCRIPTED_MODE_HPP
 
 // Runs the scripted mode on the program's arguments (argc > 1); returns the
 // exit code.
 int RunSievoScripted(int argc, char** argv);
 
-#endif  // LADLE_INTERACTIVE_SCRIPTED_MODE_HPP
+#endif  // LADLE_SIEVO_SCRIPTED_MODE_HPP

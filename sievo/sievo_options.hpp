@@ -9,8 +9,8 @@
 // to standard output, which then carries nothing else (not with --append).
 // An IMPORTFILE that is an existing regular file needs --overwrite or
 // --append; the two exclude each other.
-#ifndef LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
-#define LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
+#ifndef LADLE_SIEVO_SIEVO_OPTIONS_HPP
+#define LADLE_SIEVO_SIEVO_OPTIONS_HPP
 
 #include <string_view>
 
@@ -42,4 +42,4 @@ constexpr std::string_view kAppendNotToStandardOutput =
 constexpr std::string_view kExistsWithoutAnswer =
     " exists; add --append to add to it or --overwrite to replace it";
 
-#endif  // LADLE_INTERACTIVE_SIEVO_OPTIONS_HPP
+#endif  // LADLE_SIEVO_SIEVO_OPTIONS_HPP

@@ -29,8 +29,8 @@
 // field (nothing written to any file), the run-time error number when a file
 // operation fails after the prompts (the screen stays as it was and the
 // report goes on the user's own screen after it).
-#ifndef LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
-#define LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
+#ifndef LADLE_SIEVO_SIEVO_SCREENS_HPP
+#define LADLE_SIEVO_SIEVO_SCREENS_HPP
 
 // The interactive converter: starts the console on the terminal and runs
 // RunSievoOnConsole there; gives the exit code.  Without a terminal on
@@ -41,4 +41,4 @@ int RunSievo();
 // test double); gives the exit code.
 int RunSievoOnConsole();
 
-#endif  // LADLE_INTERACTIVE_SIEVO_SCREENS_HPP
+#endif  // LADLE_SIEVO_SIEVO_SCREENS_HPP

@@ -1,8 +1,8 @@
 // The conversion loop of the batch converter: every recipe of a CC export,
 // read by the CC reader and written by the recipe writer.  The run
 // (skimo.hpp) and the check (skimo_check.hpp) both call it.
-#ifndef LADLE_BATCH_CC_CONVERSION_HPP
-#define LADLE_BATCH_CC_CONVERSION_HPP
+#ifndef LADLE_SKIMO_CC_CONVERSION_HPP
+#define LADLE_SKIMO_CC_CONVERSION_HPP
 
 #include <string_view>
 
@@ -25,4 +25,4 @@ constexpr std::string_view kCategoryLineError = "Error at category line, process
 int ConvertCcExport(TextReader& input, TextWriter& import_file, TextWriter& messages,
                     int* recipes = nullptr, CcLossWatch* watch = nullptr, bool quiet = false);
 
-#endif  // LADLE_BATCH_CC_CONVERSION_HPP
+#endif  // LADLE_SKIMO_CC_CONVERSION_HPP

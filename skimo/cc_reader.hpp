@@ -4,8 +4,8 @@
 // within the recipe (the recipe start line is line 1) and by its columns
 // within that line.  ReadNextRecipe reads one recipe, up to and including its
 // end marker line, into the run's recipe buffer (recipe_buffer.hpp).
-#ifndef LADLE_BATCH_CC_READER_HPP
-#define LADLE_BATCH_CC_READER_HPP
+#ifndef LADLE_SKIMO_CC_READER_HPP
+#define LADLE_SKIMO_CC_READER_HPP
 
 #include <cstddef>
 
@@ -45,4 +45,4 @@ struct CcLossWatch {
 ReadOutcome ReadNextRecipe(TextReader& input, RecipeBuffer& recipe, TextWriter* titles,
                            CcLossWatch* watch = nullptr);
 
-#endif  // LADLE_BATCH_CC_READER_HPP
+#endif  // LADLE_SKIMO_CC_READER_HPP

@@ -5,8 +5,8 @@
 // CC's unit abbreviations are mapped onto the 28 unit codes; a zero
 // quantity becomes 1.  A unit that cannot be mapped becomes "ea", and the
 // result says so, for the writer's warning.
-#ifndef LADLE_BATCH_INGREDIENT_NORMALISATION_HPP
-#define LADLE_BATCH_INGREDIENT_NORMALISATION_HPP
+#ifndef LADLE_SKIMO_INGREDIENT_NORMALISATION_HPP
+#define LADLE_SKIMO_INGREDIENT_NORMALISATION_HPP
 
 #include <string_view>
 
@@ -34,4 +34,4 @@ struct NormalisedIngredient {
 // The unit code, text and quantity of `row`'s import-file line.
 NormalisedIngredient NormaliseIngredient(const IngredientRow& row);
 
-#endif  // LADLE_BATCH_INGREDIENT_NORMALISATION_HPP
+#endif  // LADLE_SKIMO_INGREDIENT_NORMALISATION_HPP

@@ -6,8 +6,8 @@
 //
 // Ingredient rows and direction lines share 100 places.  What does not fit
 // is dropped, and counted, so that the run can say so.
-#ifndef LADLE_BATCH_RECIPE_BUFFER_HPP
-#define LADLE_BATCH_RECIPE_BUFFER_HPP
+#ifndef LADLE_SKIMO_RECIPE_BUFFER_HPP
+#define LADLE_SKIMO_RECIPE_BUFFER_HPP
 
 #include <cstdint>
 #include <string_view>
@@ -47,4 +47,4 @@ bool AddDirection(RecipeBuffer& recipe, std::string_view text);
 void ClearIngredients(RecipeBuffer& recipe);
 void ClearDirections(RecipeBuffer& recipe);
 
-#endif  // LADLE_BATCH_RECIPE_BUFFER_HPP
+#endif  // LADLE_SKIMO_RECIPE_BUFFER_HPP

@@ -9,8 +9,8 @@
 // every title (skimo -q) owes the recipe's title to the messages: it goes
 // out once, before the recipe's first warning, so that every warning
 // stands under its recipe.
-#ifndef LADLE_BATCH_RECIPE_WRITER_HPP
-#define LADLE_BATCH_RECIPE_WRITER_HPP
+#ifndef LADLE_SKIMO_RECIPE_WRITER_HPP
+#define LADLE_SKIMO_RECIPE_WRITER_HPP
 
 #include <cstdint>
 
@@ -31,4 +31,4 @@ void WriteRecipe(const RecipeBuffer& recipe, TextWriter& import_file, TextWriter
 // called before each warning about the recipe.
 void WriteOwedTitle(const RecipeBuffer& recipe, TextWriter& messages, bool& title_owed);
 
-#endif  // LADLE_BATCH_RECIPE_WRITER_HPP
+#endif  // LADLE_SKIMO_RECIPE_WRITER_HPP

@@ -9,8 +9,8 @@
 // terminal the messages go out as terminal text (console/terminal_text.hpp):
 // a title byte never drives the terminal.  To a file or a pipe they are the
 // bytes of the export, unchanged.
-#ifndef LADLE_BATCH_SKIMO_HPP
-#define LADLE_BATCH_SKIMO_HPP
+#ifndef LADLE_SKIMO_SKIMO_HPP
+#define LADLE_SKIMO_SKIMO_HPP
 
 // Reads the options (skimo_options.hpp), runs the whole conversion and gives
 // the exit code: 0 after a whole conversion ("End of File!", not with -q)
@@ -24,4 +24,4 @@
 // way the import file stays as it was before the run (output_file.hpp).
 int RunSkimo(int argc, const char* const* argv);
 
-#endif  // LADLE_BATCH_SKIMO_HPP
+#endif  // LADLE_SKIMO_SKIMO_HPP

@@ -6,8 +6,8 @@
 //
 // CCFILE "-" reads standard input.  LWFILE may not be "-": standard output
 // carries the recipe titles and warnings.  More than two names are refused.
-#ifndef LADLE_BATCH_SKIMO_OPTIONS_HPP
-#define LADLE_BATCH_SKIMO_OPTIONS_HPP
+#ifndef LADLE_SKIMO_SKIMO_OPTIONS_HPP
+#define LADLE_SKIMO_SKIMO_OPTIONS_HPP
 
 #include <string_view>
 
@@ -32,4 +32,4 @@ void WriteSkimoUsage();
 constexpr std::string_view kImportFileNotStandardOutput =
     "standard output carries the titles; the import file needs a name";
 
-#endif  // LADLE_BATCH_SKIMO_OPTIONS_HPP
+#endif  // LADLE_SKIMO_SKIMO_OPTIONS_HPP

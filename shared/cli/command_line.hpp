@@ -22,8 +22,8 @@
 //
 // ("option '--quiet' takes no value" for "--quiet=x") on standard error and
 // exit code 1, before anything is opened or created.
-#ifndef LADLE_SHARED_COMMAND_LINE_HPP
-#define LADLE_SHARED_COMMAND_LINE_HPP
+#ifndef LADLE_SHARED_CLI_COMMAND_LINE_HPP
+#define LADLE_SHARED_CLI_COMMAND_LINE_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -70,4 +70,4 @@ inline const char* PathToCompare(const char* name, const char* stream_path) {
   return IsStandardStreamName(name) ? stream_path : name;
 }
 
-#endif  // LADLE_SHARED_COMMAND_LINE_HPP
+#endif  // LADLE_SHARED_CLI_COMMAND_LINE_HPP

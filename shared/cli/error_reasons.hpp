@@ -19,8 +19,8 @@
 // ("skimo: Runtime error 101 at 0002:0002: out.lw: No space left on
 // device"), as when the report stays off standard output
 // (KeepRunErrorReportOffStandardOutput, run_error.hpp).
-#ifndef LADLE_SHARED_ERROR_REASONS_HPP
-#define LADLE_SHARED_ERROR_REASONS_HPP
+#ifndef LADLE_SHARED_CLI_ERROR_REASONS_HPP
+#define LADLE_SHARED_CLI_ERROR_REASONS_HPP
 
 #include <string_view>
 
@@ -65,4 +65,4 @@ std::string_view RunErrorReason(int number, int errno_value);
 
 }  // namespace ErrorReasons
 
-#endif  // LADLE_SHARED_ERROR_REASONS_HPP
+#endif  // LADLE_SHARED_CLI_ERROR_REASONS_HPP

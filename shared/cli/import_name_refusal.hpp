@@ -4,8 +4,8 @@
 // and the file standard output goes to, by any name (the import file would
 // be mixed with the messages, or its bytes would reach the terminal raw).
 // Each caller tells the refusal in its own words.
-#ifndef LADLE_SHARED_IMPORT_NAME_REFUSAL_HPP
-#define LADLE_SHARED_IMPORT_NAME_REFUSAL_HPP
+#ifndef LADLE_SHARED_CLI_IMPORT_NAME_REFUSAL_HPP
+#define LADLE_SHARED_CLI_IMPORT_NAME_REFUSAL_HPP
 
 enum class ImportNameRefusal {
   kNone,
@@ -20,4 +20,4 @@ enum class ImportNameRefusal {
 ImportNameRefusal RefusalOfImportName(const char* export_path, const char* import_path,
                                       bool to_standard_output = false);
 
-#endif  // LADLE_SHARED_IMPORT_NAME_REFUSAL_HPP
+#endif  // LADLE_SHARED_CLI_IMPORT_NAME_REFUSAL_HPP

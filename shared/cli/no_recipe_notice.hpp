@@ -8,8 +8,8 @@
 //
 // and otherwise how the program's own export marks a recipe.  The run's
 // import file and exit code stay as they are.
-#ifndef LADLE_SHARED_NO_RECIPE_NOTICE_HPP
-#define LADLE_SHARED_NO_RECIPE_NOTICE_HPP
+#ifndef LADLE_SHARED_CLI_NO_RECIPE_NOTICE_HPP
+#define LADLE_SHARED_CLI_NO_RECIPE_NOTICE_HPP
 
 #include <string_view>
 
@@ -34,4 +34,4 @@ std::string_view NoRecipeReason(ExportLook own, std::string_view first_bytes);
 // are `first_bytes`.
 void WarnNoRecipeFound(const char* name, ExportLook own, std::string_view first_bytes);
 
-#endif  // LADLE_SHARED_NO_RECIPE_NOTICE_HPP
+#endif  // LADLE_SHARED_CLI_NO_RECIPE_NOTICE_HPP

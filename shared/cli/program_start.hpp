@@ -17,8 +17,8 @@
 //   - the program's name given to the reasons (error_reasons.hpp), which put
 //     it in front of every "skimo: NAME: reason" line, in the "Try 'skimo
 //     --help'." hint and in the answer to --version.
-#ifndef LADLE_SHARED_PROGRAM_START_HPP
-#define LADLE_SHARED_PROGRAM_START_HPP
+#ifndef LADLE_SHARED_CLI_PROGRAM_START_HPP
+#define LADLE_SHARED_CLI_PROGRAM_START_HPP
 
 // What one program asks of the start-up.
 struct ProgramStart {
@@ -31,4 +31,4 @@ struct ProgramStart {
 
 void StartProgram(const ProgramStart& program);
 
-#endif  // LADLE_SHARED_PROGRAM_START_HPP
+#endif  // LADLE_SHARED_CLI_PROGRAM_START_HPP

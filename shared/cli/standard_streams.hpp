@@ -11,8 +11,8 @@
 // A file the program writes, or reads while it writes its messages, may not
 // be the file its standard output goes to: the import file would be mixed
 // with the messages, or the export read while its own messages grow it.
-#ifndef LADLE_SHARED_STANDARD_STREAMS_HPP
-#define LADLE_SHARED_STANDARD_STREAMS_HPP
+#ifndef LADLE_SHARED_CLI_STANDARD_STREAMS_HPP
+#define LADLE_SHARED_CLI_STANDARD_STREAMS_HPP
 
 namespace StandardStreams {
 
@@ -36,4 +36,4 @@ bool IsStandardOutputFile(const char* name);
 
 }  // namespace StandardStreams
 
-#endif  // LADLE_SHARED_STANDARD_STREAMS_HPP
+#endif  // LADLE_SHARED_CLI_STANDARD_STREAMS_HPP

@@ -11,8 +11,8 @@
 // there shows as "?".
 // Console writes are best effort: a screen that went away is no reason to
 // stop a conversion.
-#ifndef LADLE_SHARED_STREAM_CONSOLE_HPP
-#define LADLE_SHARED_STREAM_CONSOLE_HPP
+#ifndef LADLE_SHARED_CLI_STREAM_CONSOLE_HPP
+#define LADLE_SHARED_CLI_STREAM_CONSOLE_HPP
 
 #include <string_view>
 
@@ -24,4 +24,4 @@ void WriteName(std::string_view name, bool line_end = false);
 
 }  // namespace StreamConsole
 
-#endif  // LADLE_SHARED_STREAM_CONSOLE_HPP
+#endif  // LADLE_SHARED_CLI_STREAM_CONSOLE_HPP

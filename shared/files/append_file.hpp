@@ -14,8 +14,8 @@
 // A regular file is locked first (output_file.hpp), and looked at only once
 // the lock is held: a second run adding to the same file waits until the
 // first is done, and a run that fails puts the old end back.
-#ifndef LADLE_SHARED_APPEND_FILE_HPP
-#define LADLE_SHARED_APPEND_FILE_HPP
+#ifndef LADLE_SHARED_FILES_APPEND_FILE_HPP
+#define LADLE_SHARED_FILES_APPEND_FILE_HPP
 
 // Opens `path` for writing at its end, and mends its old end as above; a
 // missing name is made whole, as a new name (output_file.hpp), so that a
@@ -25,4 +25,4 @@
 // failed write.  `line_end_first` tells whether CR LF must go first.
 int OpenForAppend(const char* path, bool* line_end_first, int* fd);
 
-#endif  // LADLE_SHARED_APPEND_FILE_HPP
+#endif  // LADLE_SHARED_FILES_APPEND_FILE_HPP

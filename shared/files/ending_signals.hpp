@@ -11,8 +11,8 @@
 // nohup) stays ignored.  SIGXFSZ is not among them: it is ignored, so a
 // file grown too large fails its write instead.  The real-time signals are
 // left as they are: nothing sends them to these programs.
-#ifndef LADLE_SHARED_ENDING_SIGNALS_HPP
-#define LADLE_SHARED_ENDING_SIGNALS_HPP
+#ifndef LADLE_SHARED_FILES_ENDING_SIGNALS_HPP
+#define LADLE_SHARED_FILES_ENDING_SIGNALS_HPP
 
 #include <signal.h>
 
@@ -55,4 +55,4 @@ void ForgetNotedEndingSignal();
 // exit code 128 + sig.  Safe in a signal handler.
 [[noreturn]] void EndBySignal(int sig);
 
-#endif  // LADLE_SHARED_ENDING_SIGNALS_HPP
+#endif  // LADLE_SHARED_FILES_ENDING_SIGNALS_HPP

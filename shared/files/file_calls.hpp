@@ -5,8 +5,8 @@
 // is safe in a signal handler (the terminal end's and the run-time error
 // report's), with its write-all loop for a file that may take nothing for a
 // while (the terminal's frames).
-#ifndef LADLE_SHARED_FILE_CALLS_HPP
-#define LADLE_SHARED_FILE_CALLS_HPP
+#ifndef LADLE_SHARED_FILES_FILE_CALLS_HPP
+#define LADLE_SHARED_FILES_FILE_CALLS_HPP
 
 #include <sys/types.h>
 
@@ -90,4 +90,4 @@ int RenameInFolder(int folder, const char* from, const char* to);
 // the same (Linux), so EINTR counts as closed and is never tried again.
 int CloseFile(int fd);
 
-#endif  // LADLE_SHARED_FILE_CALLS_HPP
+#endif  // LADLE_SHARED_FILES_FILE_CALLS_HPP

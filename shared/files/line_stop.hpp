@@ -5,8 +5,8 @@
 // FindLineStop uses the processor's 16-byte compares where the compiler
 // offers them (SSE2) and is otherwise its plain form, the portable one that
 // gives the same answers; the tests run both.
-#ifndef LADLE_SHARED_LINE_STOP_HPP
-#define LADLE_SHARED_LINE_STOP_HPP
+#ifndef LADLE_SHARED_FILES_LINE_STOP_HPP
+#define LADLE_SHARED_FILES_LINE_STOP_HPP
 
 // The end-of-file mark of DOS text files: a reader stops at it, also in the
 // middle of a line.
@@ -16,4 +16,4 @@ constexpr char kCtrlZ = 26;
 const char* FindLineStop(const char* p, const char* stop);
 const char* FindLineStopPlain(const char* p, const char* stop);
 
-#endif  // LADLE_SHARED_LINE_STOP_HPP
+#endif  // LADLE_SHARED_FILES_LINE_STOP_HPP

@@ -41,12 +41,15 @@ struct State {
   int guard = -1;                  // the added-to file's lock and way back
   volatile off_t old_length = 0;   // the added-to file's length before the run
   volatile off_t kept_length = 0;  // where the new recipes start, over the marks up to old_length
+  void (*attributes_notice)(const char* name, int errno_value) = nullptr;  // attributes not kept
+  void (*lock_notice)(const char* name) = nullptr;  // the lock is held by another program
+  // The old file's extended attributes (their names, then one value at a
+  // time): the largest list and value the system has.
+  char attribute_names[65536];
+  char attribute_value[65536];
 };
 
 State g_state;
-
-void (*g_attributes_notice)(const char* name, int errno_value) = nullptr;
-void (*g_lock_notice)(const char* name) = nullptr;
 
 // The marks written back where the run wrote over them.
 struct CtrlZBlock {
@@ -56,11 +59,6 @@ struct CtrlZBlock {
   }
 };
 constexpr CtrlZBlock kCtrlZs;
-
-// The old file's extended attributes (their names, then one value at a
-// time): the largest list and value the system has.
-char g_attribute_names[65536];
-char g_attribute_value[65536];
 
 // The ending signals and the others the program may take: held off while a
 // temporary comes into being or goes into place, so that it is always
@@ -272,13 +270,13 @@ bool RefusedForPermission(int error) {
 }
 
 // True when the temporary has the attribute `name` already with the value
-// in g_attribute_value (a security label the system gave it, say): nothing
+// in g_state.attribute_value (a security label the system gave it, say): nothing
 // to set, and nothing to fail.
 bool HasAttribute(int temporary, const char* name, std::size_t size) {
-  static char own[sizeof g_attribute_value];
+  static char own[sizeof g_state.attribute_value];
   ssize_t n = ::fgetxattr(temporary, name, own, sizeof own);
   return n >= 0 && static_cast<std::size_t>(n) == size &&
-         std::memcmp(own, g_attribute_value, size) == 0;
+         std::memcmp(own, g_state.attribute_value, size) == 0;
 }
 
 // The old file's extended attributes (POSIX ACLs among them) on the
@@ -286,17 +284,19 @@ bool HasAttribute(int temporary, const char* name, std::size_t size) {
 // not is taken off.  0, or the errno of the first that would not go over.
 int CopyAttributes(int temporary) {
   int failure = 0;
-  ssize_t listed = ::flistxattr(g_state.old, g_attribute_names, sizeof g_attribute_names);
+  ssize_t listed =
+      ::flistxattr(g_state.old, g_state.attribute_names, sizeof g_state.attribute_names);
   if (listed < 0) return errno == ENOTSUP ? 0 : errno;
   bool had_acl = false;
   for (ssize_t at = 0; at < listed;) {
-    const char* name = g_attribute_names + at;
+    const char* name = g_state.attribute_names + at;
     at += static_cast<ssize_t>(std::strlen(name)) + 1;
     if (std::strcmp(name, "system.posix_acl_access") == 0) had_acl = true;
-    ssize_t size = ::fgetxattr(g_state.old, name, g_attribute_value, sizeof g_attribute_value);
+    ssize_t size =
+        ::fgetxattr(g_state.old, name, g_state.attribute_value, sizeof g_state.attribute_value);
     if (size >= 0 && HasAttribute(temporary, name, static_cast<std::size_t>(size))) continue;
-    if (size < 0 ||
-        ::fsetxattr(temporary, name, g_attribute_value, static_cast<std::size_t>(size), 0) != 0) {
+    if (size < 0 || ::fsetxattr(temporary, name, g_state.attribute_value,
+                                static_cast<std::size_t>(size), 0) != 0) {
       if (failure == 0) failure = errno;
     }
   }
@@ -324,7 +324,8 @@ void Finish(int temporary) {
       }
     }
     int failure = CopyAttributes(temporary);
-    if (failure != 0 && g_attributes_notice != nullptr) g_attributes_notice(g_state.name, failure);
+    if (failure != 0 && g_state.attributes_notice != nullptr)
+      g_state.attributes_notice(g_state.name, failure);
   }
   if (::fchmod(temporary, mode) != 0) {
     ReportRunError(RunErrorNumber(errno), ErrorPlace::kOutputFileMode, g_state.name);
@@ -369,8 +370,8 @@ int PutInPlace() {
 
 void SetOutputFileNotices(void (*attributes_not_kept)(const char* name, int errno_value),
                           void (*waiting_for_lock)(const char* name)) {
-  g_attributes_notice = attributes_not_kept;
-  g_lock_notice = waiting_for_lock;
+  g_state.attributes_notice = attributes_not_kept;
+  g_state.lock_notice = waiting_for_lock;
 }
 
 int OpenWholeOutputFile(const char* path, Replacing replacing, int* fd) {
@@ -450,7 +451,7 @@ off_t LockOutputFileForAdding(int guard, const char* path) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) break;
     if (CallFileWaitHook(-1, FileWait::kLock)) continue;
-    if (steps == kQuietSteps && g_lock_notice != nullptr) g_lock_notice(path);
+    if (steps == kQuietSteps && g_state.lock_notice != nullptr) g_state.lock_notice(path);
     struct timespec step {
       0, kStepMs * 1000000L
     };

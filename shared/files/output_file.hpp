@@ -51,8 +51,8 @@
 // temporary or cuts the added-to file back.  Only SIGKILL or a power cut
 // can leave a temporary behind, under its telling name; SIGKILL during an
 // append can leave part of a recipe over the marks.
-#ifndef LADLE_SHARED_OUTPUT_FILE_HPP
-#define LADLE_SHARED_OUTPUT_FILE_HPP
+#ifndef LADLE_SHARED_FILES_OUTPUT_FILE_HPP
+#define LADLE_SHARED_FILES_OUTPUT_FILE_HPP
 
 #include <sys/types.h>
 
@@ -96,4 +96,4 @@ void SetOutputFileNotices(void (*attributes_not_kept)(const char* name, int errn
 // that they can be added to the file now there.
 int CloseOutputFile(int fd, bool* name_taken, int* kept = nullptr);
 
-#endif  // LADLE_SHARED_OUTPUT_FILE_HPP
+#endif  // LADLE_SHARED_FILES_OUTPUT_FILE_HPP

@@ -5,8 +5,8 @@
 // and exit code NNN.  NNN is the error number (see RunErrorNumber); the place
 // is the id of the call site that found the failure: the high half names the
 // unit, the low half the site inside it (see the ErrorPlace constants).
-#ifndef LADLE_SHARED_RUN_ERROR_HPP
-#define LADLE_SHARED_RUN_ERROR_HPP
+#ifndef LADLE_SHARED_FILES_RUN_ERROR_HPP
+#define LADLE_SHARED_FILES_RUN_ERROR_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -92,4 +92,4 @@ void SetRunErrorEcho(void (*echo)(const RunErrorEcho& what));
 // ReportRunError before the report.  Failures there are not reported again.
 void SetStandardOutputFlush(void (*flush)());
 
-#endif  // LADLE_SHARED_RUN_ERROR_HPP
+#endif  // LADLE_SHARED_FILES_RUN_ERROR_HPP

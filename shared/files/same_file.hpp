@@ -1,6 +1,6 @@
 // Whether two file names, or a name and an open file, are one file.
-#ifndef LADLE_SHARED_SAME_FILE_HPP
-#define LADLE_SHARED_SAME_FILE_HPP
+#ifndef LADLE_SHARED_FILES_SAME_FILE_HPP
+#define LADLE_SHARED_FILES_SAME_FILE_HPP
 
 #include <sys/stat.h>
 
@@ -19,4 +19,4 @@ bool SameFile(const char* first, const char* second);
 // holds the file's status.
 bool IsFileOf(const char* name, int fd, struct stat& status);
 
-#endif  // LADLE_SHARED_SAME_FILE_HPP
+#endif  // LADLE_SHARED_FILES_SAME_FILE_HPP

@@ -15,8 +15,8 @@
 //
 // Each reads or writes its file through one buffer of its own, in the order
 // the caller asks.
-#ifndef LADLE_SHARED_TEXT_FILE_HPP
-#define LADLE_SHARED_TEXT_FILE_HPP
+#ifndef LADLE_SHARED_FILES_TEXT_FILE_HPP
+#define LADLE_SHARED_FILES_TEXT_FILE_HPP
 
 #include <cstddef>
 #include <cstring>
@@ -223,4 +223,4 @@ class TextWriter {
   char spare_[kRoomMax];  // the room near the buffer's end
 };
 
-#endif  // LADLE_SHARED_TEXT_FILE_HPP
+#endif  // LADLE_SHARED_FILES_TEXT_FILE_HPP

@@ -9,8 +9,8 @@
 // put back before the terminal is).  A step is called with how the program
 // ends, and does nothing when it has nothing to undo, so it may run twice.
 // From a signal handler a step calls only async-signal-safe functions.
-#ifndef LADLE_SHARED_WAY_OUT_HPP
-#define LADLE_SHARED_WAY_OUT_HPP
+#ifndef LADLE_SHARED_FILES_WAY_OUT_HPP
+#define LADLE_SHARED_FILES_WAY_OUT_HPP
 
 enum class WayOutFrom {
   kProgram,        // the normal end, an exit from a prompt: the program's own flow
@@ -25,4 +25,4 @@ void AddWayOutStep(void (*step)(WayOutFrom from));
 // Runs every step, the one added last first.  Safe in a signal handler.
 void TakeWayOut(WayOutFrom from);
 
-#endif  // LADLE_SHARED_WAY_OUT_HPP
+#endif  // LADLE_SHARED_FILES_WAY_OUT_HPP

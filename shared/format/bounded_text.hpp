@@ -4,8 +4,8 @@
 // the rest without a word, which is how every text field of both converters
 // behaves.  Positions in the interface count from 1, as the file layouts do;
 // a position outside the text reads as character 0 and writes nothing.
-#ifndef LADLE_SHARED_BOUNDED_TEXT_HPP
-#define LADLE_SHARED_BOUNDED_TEXT_HPP
+#ifndef LADLE_SHARED_FORMAT_BOUNDED_TEXT_HPP
+#define LADLE_SHARED_FORMAT_BOUNDED_TEXT_HPP
 
 #include <cstddef>
 #include <cstring>
@@ -103,4 +103,4 @@ inline std::string_view ColumnsFrom(std::string_view line, std::size_t from) {
   return Columns(line, from, line.size());
 }
 
-#endif  // LADLE_SHARED_BOUNDED_TEXT_HPP
+#endif  // LADLE_SHARED_FORMAT_BOUNDED_TEXT_HPP

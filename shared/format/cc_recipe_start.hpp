@@ -5,8 +5,8 @@
 // column 6 on; the title stands between them.  The batch converter's reader
 // takes a recipe on such a line alone; the no-recipe notice counts such
 // lines to tell what a file looks like.
-#ifndef LADLE_SHARED_CC_RECIPE_START_HPP
-#define LADLE_SHARED_CC_RECIPE_START_HPP
+#ifndef LADLE_SHARED_FORMAT_CC_RECIPE_START_HPP
+#define LADLE_SHARED_FORMAT_CC_RECIPE_START_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -31,4 +31,4 @@ bool LooksLikeStart(std::string_view line);
 
 }  // namespace CcRecipeStart
 
-#endif  // LADLE_SHARED_CC_RECIPE_START_HPP
+#endif  // LADLE_SHARED_FORMAT_CC_RECIPE_START_HPP

@@ -9,8 +9,8 @@
 // loss can happen, and nothing else.
 //
 // A cut that drops only blanks loses nothing and is not told.
-#ifndef LADLE_SHARED_CONVERSION_LOSS_HPP
-#define LADLE_SHARED_CONVERSION_LOSS_HPP
+#ifndef LADLE_SHARED_FORMAT_CONVERSION_LOSS_HPP
+#define LADLE_SHARED_FORMAT_CONVERSION_LOSS_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -113,4 +113,4 @@ inline std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-#endif  // LADLE_SHARED_CONVERSION_LOSS_HPP
+#endif  // LADLE_SHARED_FORMAT_CONVERSION_LOSS_HPP

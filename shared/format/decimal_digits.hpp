@@ -1,6 +1,6 @@
 // The decimal digits of a whole number, written without any library call.
-#ifndef LADLE_SHARED_DECIMAL_DIGITS_HPP
-#define LADLE_SHARED_DECIMAL_DIGITS_HPP
+#ifndef LADLE_SHARED_FORMAT_DECIMAL_DIGITS_HPP
+#define LADLE_SHARED_FORMAT_DECIMAL_DIGITS_HPP
 
 #include <cstddef>
 
@@ -12,4 +12,4 @@ constexpr std::size_t kDecimalDigitsMax = 20;
 // many were written.
 std::size_t WriteDecimalDigits(unsigned long long n, char* out);
 
-#endif  // LADLE_SHARED_DECIMAL_DIGITS_HPP
+#endif  // LADLE_SHARED_FORMAT_DECIMAL_DIGITS_HPP

@@ -25,8 +25,8 @@
 // keep wider values (FLT_EVAL_METHOD 2 on the x87 unit, or -1, not known)
 // they take the roads above.  So no flag a build is given can change a
 // quantity, only the speed.
-#ifndef LADLE_SHARED_DOUBLE_ROUNDING_HPP
-#define LADLE_SHARED_DOUBLE_ROUNDING_HPP
+#ifndef LADLE_SHARED_FORMAT_DOUBLE_ROUNDING_HPP
+#define LADLE_SHARED_FORMAT_DOUBLE_ROUNDING_HPP
 
 #include <cfloat>
 #include <cmath>
@@ -55,4 +55,4 @@ inline double Quotient(double a, double b) {
   return std::fabs(std::fma(-other, b, a)) < std::fabs(rest) ? other : q;
 }
 
-#endif  // LADLE_SHARED_DOUBLE_ROUNDING_HPP
+#endif  // LADLE_SHARED_FORMAT_DOUBLE_ROUNDING_HPP

@@ -10,8 +10,8 @@
 // is a block dialect, one constant per converter; which quantity field
 // opens an ingredient line is which of the two ingredient-line writers it
 // calls (below).
-#ifndef LADLE_SHARED_IMPORT_FORMAT_HPP
-#define LADLE_SHARED_IMPORT_FORMAT_HPP
+#ifndef LADLE_SHARED_FORMAT_IMPORT_FORMAT_HPP
+#define LADLE_SHARED_FORMAT_IMPORT_FORMAT_HPP
 
 #include <cfloat>
 #include <cstddef>
@@ -170,4 +170,4 @@ void WriteEndLine(TextWriter& out, const BlockDialect& dialect);
 
 }  // namespace ImportFormat
 
-#endif  // LADLE_SHARED_IMPORT_FORMAT_HPP
+#endif  // LADLE_SHARED_FORMAT_IMPORT_FORMAT_HPP

@@ -10,8 +10,8 @@
 // given, tells whether keeping five characters changed a number's value
 // ('123456' read as 12345; not '1.50000'), for the check of what a
 // conversion loses.
-#ifndef LADLE_SHARED_QUANTITY_PARSER_HPP
-#define LADLE_SHARED_QUANTITY_PARSER_HPP
+#ifndef LADLE_SHARED_FORMAT_QUANTITY_PARSER_HPP
+#define LADLE_SHARED_FORMAT_QUANTITY_PARSER_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -21,4 +21,4 @@ constexpr std::size_t kQuantityNumberMax = 5;
 
 double ParseQuantity(std::string_view text, bool& error, bool* value_cut = nullptr);
 
-#endif  // LADLE_SHARED_QUANTITY_PARSER_HPP
+#endif  // LADLE_SHARED_FORMAT_QUANTITY_PARSER_HPP

@@ -1,8 +1,8 @@
 // Letter case of the import file's texts and of typed answers: only the
 // letters "A" to "Z" and "a" to "z" change; every other byte, the high ones
 // included, stays as it is (no locale is consulted).
-#ifndef LADLE_SHARED_TEXT_CASE_HPP
-#define LADLE_SHARED_TEXT_CASE_HPP
+#ifndef LADLE_SHARED_FORMAT_TEXT_CASE_HPP
+#define LADLE_SHARED_FORMAT_TEXT_CASE_HPP
 
 #include <cstddef>
 #include <string_view>
@@ -33,4 +33,4 @@ void CapitaliseFirstOnly(std::string_view from, BoundedText<N>& to) {
   to.Assign(std::string_view(tidied, n));
 }
 
-#endif  // LADLE_SHARED_TEXT_CASE_HPP
+#endif  // LADLE_SHARED_FORMAT_TEXT_CASE_HPP

@@ -10,8 +10,8 @@
 // a table of two-character texts, the entries equal to them.  The lowest bit
 // of a set (FirstEntry) is the first of its entries in the table's order.
 // Each table's file asserts that its index is complete.
-#ifndef LADLE_SHARED_UNIT_INDEX_HPP
-#define LADLE_SHARED_UNIT_INDEX_HPP
+#ifndef LADLE_SHARED_FORMAT_UNIT_INDEX_HPP
+#define LADLE_SHARED_FORMAT_UNIT_INDEX_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -54,4 +54,4 @@ constexpr UnitIndex IndexOf(const Entry (&table)[N], TextOf text_of) {
   return index;
 }
 
-#endif  // LADLE_SHARED_UNIT_INDEX_HPP
+#endif  // LADLE_SHARED_FORMAT_UNIT_INDEX_HPP

@@ -1,6 +1,6 @@
 // The whole-number texts of both export formats (servings, mostly).
-#ifndef LADLE_SHARED_WHOLE_NUMBER_HPP
-#define LADLE_SHARED_WHOLE_NUMBER_HPP
+#ifndef LADLE_SHARED_FORMAT_WHOLE_NUMBER_HPP
+#define LADLE_SHARED_FORMAT_WHOLE_NUMBER_HPP
 
 #include <string_view>
 
@@ -14,4 +14,4 @@
 constexpr long kWholeNumberCeiling = 1L << 24;
 bool ConvertWholeNumber(std::string_view text, long& value);
 
-#endif  // LADLE_SHARED_WHOLE_NUMBER_HPP
+#endif  // LADLE_SHARED_FORMAT_WHOLE_NUMBER_HPP
