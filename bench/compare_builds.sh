@@ -38,11 +38,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 find_binary() {  # folder name subfolder [older subfolder]
-  if [[ -x "$1/$2" ]]; then echo "$1/$2"; elif [[ -x "$1/$3/$2" ]]; then echo "$1/$3/$2"
-  elif [[ -n "${4:-}" && -x "$1/$4/$2" ]]; then echo "$1/$4/$2"; else
-    echo "no $2 in $1" >&2
-    exit 2
-  fi
+  # A build folder holds a folder named after each program: only a file counts.
+  local candidate
+  for candidate in "$1/$2" "$1/$3/$2" ${4:+"$1/$4/$2"}; do
+    if [[ -f "$candidate" && -x "$candidate" ]]; then echo "$candidate"; return; fi
+  done
+  echo "no $2 in $1" >&2
+  exit 2
 }
 executable() {
   [[ -x "$1" && ! -d "$1" ]] || { echo "not an executable: $1" >&2; exit 2; }
