@@ -478,6 +478,9 @@ off_t LockOutputFileForAdding(int guard, const char* path) {
 }
 
 void KeepOutputFileEnd(off_t old_length, off_t kept_length) {
+  // A 64-bit off_t is two stores on a 32-bit machine: no handler may read
+  // the pair half written.
+  SignalsHeld held;
   g_state.old_length = old_length;
   g_state.kept_length = kept_length;
 }
