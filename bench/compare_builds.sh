@@ -37,9 +37,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
+program_file() { [[ -f "$1" && -x "$1" ]]; }  # a build's skimo/ folder is no program
+
 find_binary() {  # folder name subfolder [older subfolder]
-  if [[ -x "$1/$2" ]]; then echo "$1/$2"; elif [[ -x "$1/$3/$2" ]]; then echo "$1/$3/$2"
-  elif [[ -n "${4:-}" && -x "$1/$4/$2" ]]; then echo "$1/$4/$2"; else
+  if program_file "$1/$2"; then echo "$1/$2"; elif program_file "$1/$3/$2"; then echo "$1/$3/$2"
+  elif [[ -n "${4:-}" ]] && program_file "$1/$4/$2"; then echo "$1/$4/$2"; else
     echo "no $2 in $1" >&2
     exit 2
   fi
