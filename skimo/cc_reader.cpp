@@ -18,12 +18,36 @@ constexpr std::string_view kCategoriesMarker = "Categories:";
 constexpr std::string_view kDirectionsMarker = "DIRECTIONS";
 constexpr std::string_view kEndMarker = "*** Rec";
 constexpr std::string_view kFourBlanks = "    ";
+static_assert(kFourBlanks.size() >= 4 && kCategoriesMarker.size() <= 16,
+              "MarkerAt compares markers of 4 to 16 characters");
 
-// True when `marker` stands in `line` from column `from` on, whole: the
-// same as comparing the columns it would fill, in one fixed-size compare.
+// The `n` bytes at `a` and at `b` are the same, `n` from 4 to 16: the first
+// and the last 4 or 8 of them compared as two words that overlap in the
+// middle.  With a marker's length known where it is called, this is two
+// loads and compares; memcmp of 7 or 10 bytes is a library call on every
+// line the reader looks at.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a, 8);
+    std::memcpy(&b1, b, 8);
+    std::memcpy(&a2, a + n - 8, 8);
+    std::memcpy(&b2, b + n - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  std::uint32_t a1, a2, b1, b2;
+  std::memcpy(&a1, a, 4);
+  std::memcpy(&b1, b, 4);
+  std::memcpy(&a2, a + n - 4, 4);
+  std::memcpy(&b2, b + n - 4, 4);
+  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
+// True when `marker` (4 to 16 characters) stands in `line` from column
+// `from` on, whole: the same as comparing the columns it would fill.
 bool MarkerAt(std::string_view line, std::size_t from, std::string_view marker) {
   return line.size() >= from - 1 + marker.size() &&
-         std::memcmp(line.data() + from - 1, marker.data(), marker.size()) == 0;
+         SameBytes(line.data() + from - 1, marker.data(), marker.size());
 }
 
 // Columns 31 to 34; a short line is never four blanks.

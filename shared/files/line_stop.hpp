@@ -2,9 +2,9 @@
 // bytes.  Every other byte, tab and the other control bytes too, belongs
 // to the line.
 //
-// FindLineStop uses the processor's 16-byte compares where the compiler
-// offers them (SSE2) and is otherwise its plain form, the portable one that
-// gives the same answers; the tests run both.
+// FindLineStop uses the processor's 16-byte compares, four of them a round,
+// where the compiler offers them (SSE2) and is otherwise its plain form, the
+// portable one that gives the same answers; the tests run both.
 #ifndef LADLE_SHARED_FILES_LINE_STOP_HPP
 #define LADLE_SHARED_FILES_LINE_STOP_HPP
 

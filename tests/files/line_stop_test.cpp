@@ -16,7 +16,7 @@ bool IsStop(char c) {
 TEST(LineStop, FastAndPlainFormsFindTheSameFirstStop) {
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
-    std::string bytes(70, 'x');
+    std::string bytes(150, 'x');  // two rounds of 64, a step of 16 and a plain end
     for (char& c : bytes) c = static_cast<char>(random() % 256);
     for (char& c : bytes) c = IsStop(c) ? 'x' : c;
     int stops = static_cast<int>(random() % 3);
