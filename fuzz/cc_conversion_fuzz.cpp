@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
-#include "skimo/cc_conversion.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/import_lines.hpp"
 #include "fuzz/loss_check.hpp"
 #include "fuzz/quantity_fields.hpp"
-#include "shared/format/import_format.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/import_format.hpp"
+#include "skimo/cc_conversion.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace {

@@ -31,10 +31,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.hpp"
-#include "sievo/field_editor.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/key_codes.hpp"
 #include "shared/console/key_decoder.hpp"
+#include "sievo/field_editor.hpp"
 
 namespace {
 

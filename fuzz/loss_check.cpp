@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "fuzz/fuzz_check.hpp"
-#include "shared/format/cc_recipe_start.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/cc_recipe_start.hpp"
 
 namespace LossCheck {
 

@@ -31,10 +31,10 @@
 #include "fuzz/import_lines.hpp"
 #include "fuzz/loss_check.hpp"
 #include "fuzz/quantity_fields.hpp"
-#include "sievo/mcb_records.hpp"
+#include "shared/files/text_file.hpp"
 #include "shared/format/bounded_text.hpp"
 #include "shared/format/import_format.hpp"
-#include "shared/files/text_file.hpp"
+#include "sievo/mcb_records.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "sievo/colours.hpp"
 #include "shared/console/console.hpp"
+#include "sievo/colours.hpp"
 
 namespace {
 

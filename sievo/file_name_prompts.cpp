@@ -8,15 +8,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "sievo/colours.hpp"
-#include "sievo/field_editor.hpp"
-#include "sievo/screen_layout.hpp"
 #include "shared/cli/import_name_refusal.hpp"
 #include "shared/console/console.hpp"
 #include "shared/console/terminal_text.hpp"
 #include "shared/files/file_calls.hpp"
 #include "shared/files/run_error.hpp"
 #include "shared/format/text_case.hpp"
+#include "sievo/colours.hpp"
+#include "sievo/field_editor.hpp"
+#include "sievo/screen_layout.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 //
 // With arguments it runs the scripted mode (scripted_mode.hpp); without any
 // it is the interactive program (sievo_screens.hpp).
+#include "shared/cli/program_start.hpp"
 #include "sievo/scripted_mode.hpp"
 #include "sievo/sievo_screens.hpp"
-#include "shared/cli/program_start.hpp"
 
 int main(int argc, char** argv) {
   // A filter's reader that leaves early (sievo EXPORT - | head) ends it

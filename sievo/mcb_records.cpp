@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sievo/mcb_fields.hpp"
-#include "sievo/mcb_numbers.hpp"
-#include "sievo/mcb_units.hpp"
 #include "shared/format/bounded_text.hpp"
 #include "shared/format/conversion_loss.hpp"
 #include "shared/format/import_format.hpp"
 #include "shared/format/quantity_parser.hpp"
 #include "shared/format/text_case.hpp"
+#include "sievo/mcb_fields.hpp"
+#include "sievo/mcb_numbers.hpp"
+#include "sievo/mcb_units.hpp"
 
 namespace Mcb {
 namespace {

@@ -25,8 +25,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shared/format/conversion_loss.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/conversion_loss.hpp"
 
 namespace Mcb {
 

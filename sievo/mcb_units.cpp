@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "sievo/mcb_numbers.hpp"
 #include "shared/format/unit_index.hpp"
+#include "sievo/mcb_numbers.hpp"
 
 namespace Mcb {
 namespace {

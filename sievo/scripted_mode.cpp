@@ -5,9 +5,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "sievo/mcb_records.hpp"
-#include "sievo/sievo_check.hpp"
-#include "sievo/sievo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/export_file.hpp"
@@ -16,6 +13,9 @@
 #include "shared/cli/standard_streams.hpp"
 #include "shared/files/run_error.hpp"
 #include "shared/files/text_file.hpp"
+#include "sievo/mcb_records.hpp"
+#include "sievo/sievo_check.hpp"
+#include "sievo/sievo_options.hpp"
 
 namespace {
 

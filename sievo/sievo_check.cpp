@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "sievo/mcb_records.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/loss_report.hpp"
 #include "shared/files/text_file.hpp"
+#include "sievo/mcb_records.hpp"
 
 namespace {
 

@@ -7,11 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sievo/colours.hpp"
-#include "sievo/file_name_prompts.hpp"
-#include "sievo/mcb_records.hpp"
-#include "sievo/screen_layout.hpp"
-#include "shared/format/bounded_text.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/no_recipe_notice.hpp"
 #include "shared/console/console.hpp"
@@ -21,6 +16,11 @@
 #include "shared/files/run_error.hpp"
 #include "shared/files/text_file.hpp"
 #include "shared/files/way_out.hpp"
+#include "shared/format/bounded_text.hpp"
+#include "sievo/colours.hpp"
+#include "sievo/file_name_prompts.hpp"
+#include "sievo/mcb_records.hpp"
+#include "sievo/screen_layout.hpp"
 
 namespace {
 

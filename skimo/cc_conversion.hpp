@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "skimo/cc_reader.hpp"
 #include "shared/files/text_file.hpp"
+#include "skimo/cc_reader.hpp"
 
 // The message of a bad category line, which ends the conversion.
 constexpr std::string_view kCategoryLineError = "Error at category line, processing terminated!";

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "skimo/ingredient_normalisation.hpp"
-#include "skimo/recipe_writer.hpp"
 #include "shared/format/bounded_text.hpp"
 #include "shared/format/cc_recipe_start.hpp"
 #include "shared/format/import_format.hpp"
 #include "shared/format/quantity_parser.hpp"
 #include "shared/format/whole_number.hpp"
+#include "skimo/ingredient_normalisation.hpp"
+#include "skimo/recipe_writer.hpp"
 
 namespace {
 

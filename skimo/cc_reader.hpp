@@ -9,9 +9,9 @@
 
 #include <cstddef>
 
-#include "skimo/recipe_buffer.hpp"
-#include "shared/format/conversion_loss.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/conversion_loss.hpp"
+#include "skimo/recipe_buffer.hpp"
 
 constexpr std::size_t kCcLineLimit = 80;
 

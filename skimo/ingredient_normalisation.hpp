@@ -10,9 +10,9 @@
 
 #include <string_view>
 
-#include "skimo/recipe_buffer.hpp"
 #include "shared/format/bounded_text.hpp"
 #include "shared/format/import_format.hpp"
+#include "skimo/recipe_buffer.hpp"
 
 // True when the first two characters of `code` are one of the 28 unit codes
 // of the import format, exactly: same letter case, blanks included.

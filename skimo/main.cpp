@@ -1,6 +1,6 @@
 // skimo: the CC export converter (skimo.hpp).
-#include "skimo/skimo.hpp"
 #include "shared/cli/program_start.hpp"
+#include "skimo/skimo.hpp"
 
 int main(int argc, char** argv) {
   // The messages on standard output may go to a pipe whose reader leaves

@@ -1,8 +1,8 @@
 #include "skimo/recipe_writer.hpp"
 
-#include "skimo/ingredient_normalisation.hpp"
 #include "shared/format/import_format.hpp"
 #include "shared/format/text_case.hpp"
+#include "skimo/ingredient_normalisation.hpp"
 
 namespace {
 

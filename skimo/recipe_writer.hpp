@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "skimo/recipe_buffer.hpp"
 #include "shared/files/text_file.hpp"
+#include "skimo/recipe_buffer.hpp"
 
 // The servings the servings line holds: 1 for servings of 0 or above 9999.
 inline std::uint16_t WrittenServings(std::uint16_t servings) {

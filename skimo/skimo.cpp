@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "skimo/cc_conversion.hpp"
-#include "skimo/skimo_check.hpp"
-#include "skimo/skimo_options.hpp"
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/export_file.hpp"
@@ -16,6 +13,9 @@
 #include "shared/console/terminal_text.hpp"
 #include "shared/files/run_error.hpp"
 #include "shared/files/text_file.hpp"
+#include "skimo/cc_conversion.hpp"
+#include "skimo/skimo_check.hpp"
+#include "skimo/skimo_options.hpp"
 
 namespace {
 

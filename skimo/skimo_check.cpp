@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "skimo/cc_conversion.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/loss_report.hpp"
 #include "shared/files/text_file.hpp"
+#include "skimo/cc_conversion.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "shared/cli/export_file.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/console/terminal_text.hpp"
-#include "shared/format/decimal_digits.hpp"
 #include "shared/files/run_error.hpp"
+#include "shared/format/decimal_digits.hpp"
 
 namespace LossReport {
 namespace {

@@ -27,8 +27,8 @@
 #ifndef LADLE_SHARED_CLI_LOSS_REPORT_HPP
 #define LADLE_SHARED_CLI_LOSS_REPORT_HPP
 
-#include "shared/format/conversion_loss.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/conversion_loss.hpp"
 
 namespace LossReport {
 

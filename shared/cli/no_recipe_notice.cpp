@@ -1,8 +1,8 @@
 #include "shared/cli/no_recipe_notice.hpp"
 
-#include "shared/format/cc_recipe_start.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/files/line_stop.hpp"
+#include "shared/format/cc_recipe_start.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shared/format/bounded_text.hpp"
 #include "shared/files/text_file.hpp"
+#include "shared/format/bounded_text.hpp"
 
 namespace ImportFormat {
 

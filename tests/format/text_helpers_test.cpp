@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "shared/format/decimal_digits.hpp"
 #include "shared/files/same_file.hpp"
+#include "shared/format/decimal_digits.hpp"
 #include "shared/format/text_case.hpp"
 #include "tests/support/test_files.hpp"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sievo/colours.hpp"
 #include "shared/console/console.hpp"
+#include "sievo/colours.hpp"
 #include "tests/support/console_double.hpp"
 #include "tests/support/test_files.hpp"
 

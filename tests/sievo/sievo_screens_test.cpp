@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "shared/console/console.hpp"
 #include "sievo/colours.hpp"
 #include "sievo/file_name_prompts.hpp"
-#include "shared/console/console.hpp"
 #include "tests/support/console_double.hpp"
 #include "tests/support/test_files.hpp"
 

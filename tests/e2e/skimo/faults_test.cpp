@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tests/e2e/all_or_nothing.hpp"
-#include "tests/e2e/shared_machine.hpp"
 #include "tests/e2e/converter_faults.hpp"
+#include "tests/e2e/shared_machine.hpp"
 #include "tests/e2e/skimo/skimo_texts.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/test_files.hpp"
