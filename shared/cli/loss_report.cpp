@@ -4,14 +4,15 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
 #include "shared/cli/export_file.hpp"
 #include "shared/cli/standard_streams.hpp"
 #include "shared/console/terminal_text.hpp"
-#include "shared/format/decimal_digits.hpp"
 #include "shared/files/run_error.hpp"
+#include "shared/format/decimal_digits.hpp"
 
 namespace LossReport {
 namespace {
@@ -107,6 +108,91 @@ void Start(const char* name, bool quiet) {
   if (g_report.on_terminal) g_report.out.SendThrough(Console::WriteTerminalText);
 }
 
+namespace {
+
+// The digits of `n` written back from `end`, two at a time from a table of
+// "00" to "99" (half the divisions, whose chain is what a line number of
+// seven digits costs); returns where they start.
+char* DigitsBefore(char* end, unsigned long long n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46474849"
+      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+      "96979899";
+  while (n >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The listed line of `loss` (to a file or a pipe) written in place in the
+// writer's room, when it fits; false when it does not, and nothing written.
+// The wide exports list a million places, whose pieces written one by one
+// (a test of the room and a copy each, the digits counted before they are
+// written) cost a fifth of what the listing adds to the check.
+bool WriteLineInPlace(TextWriter& out, const Loss& loss, std::string_view title,
+                      const LossWords& words) {
+  char line_digits[kDecimalDigitsMax];
+  char* line_end = line_digits + kDecimalDigitsMax;
+  char* line_start = DigitsBefore(line_end, static_cast<unsigned long long>(loss.line));
+  char number_digits[kDecimalDigitsMax];
+  char* number_end = number_digits + kDecimalDigitsMax;
+  char* number_start = number_end;
+  std::size_t words_size = words.text.size();
+  if (words.mark != std::string_view::npos) {
+    number_start = DigitsBefore(number_end, loss.number);
+    words_size += static_cast<std::size_t>(number_end - number_start) - 1;
+  }
+  bool quoted = loss.kind != LossKind::kRestNotRead;
+  std::size_t size = g_report.name.size() + 1 + static_cast<std::size_t>(line_end - line_start) +
+                     2 + title.size() + 2 + words_size + 1;
+  if (quoted) size += 3 + loss.text.size() + 1;
+  if (quoted && !loss.written.empty()) size += 11 + loss.written.size();
+  if (size > TextWriter::kRoomMax) return false;
+  char* room = out.Room(size);
+  char* at = Put(room, g_report.name);
+  *at++ = ':';
+  at = Put(at, std::string_view(line_start, static_cast<std::size_t>(line_end - line_start)));
+  at = Put(at, ": ");
+  at = Put(at, title);
+  at = Put(at, ": ");
+  if (words.mark == std::string_view::npos) {
+    at = Put(at, words.text);
+  } else {
+    at = Put(at, words.text.substr(0, words.mark));
+    at = Put(at,
+             std::string_view(number_start, static_cast<std::size_t>(number_end - number_start)));
+    at = Put(at, words.text.substr(words.mark + 1));
+  }
+  if (quoted) {
+    at = Put(at, ": '");
+    at = Put(at, loss.text);
+    if (!loss.written.empty()) {
+      at = Put(at, "' written '");
+      at = Put(at, loss.written);
+    }
+    *at++ = '\'';
+  }
+  *at++ = '\n';
+  out.Wrote(room, static_cast<std::size_t>(at - room));
+  return true;
+}
+
+}  // namespace
+
 void Heard(const Loss& loss, void*) {
   if (IsNotCarried(loss.kind)) {
     ++g_report.not_carried[static_cast<int>(loss.kind)];
@@ -116,6 +202,9 @@ void Heard(const Loss& loss, void*) {
   g_report.kinds |= std::uint64_t{1} << static_cast<int>(loss.kind);
   if (g_report.quiet) return;
   TextWriter& out = g_report.out;
+  std::string_view title =
+      loss.in_recipe ? WithoutTrailingBlanks(loss.title) : std::string_view("(outside a recipe)");
+  if (!g_report.on_terminal && WriteLineInPlace(out, loss, title, WordsOf(loss.kind))) return;
   if (g_report.on_terminal) {
     // The name is the user's own text: on a terminal as the locale prints
     // it, as every message of the programs shows a name.
@@ -127,8 +216,7 @@ void Heard(const Loss& loss, void*) {
   out.Write(':');
   WriteNumber(out, static_cast<unsigned long long>(loss.line));
   out.Write(": ");
-  out.Write(loss.in_recipe ? WithoutTrailingBlanks(loss.title)
-                           : std::string_view("(outside a recipe)"));
+  out.Write(title);
   out.Write(": ");
   WriteWords(out, WordsOf(loss.kind), loss.number);
   if (loss.kind == LossKind::kRestNotRead) return out.WriteLine();
