@@ -110,25 +110,36 @@ void Start(const char* name, bool quiet) {
 
 namespace {
 
-// The digits of `n` written back from `end`, two at a time from a table of
+// How many decimal digits `n` has, by compares (no division).
+std::size_t DigitCount(unsigned long long n) {
+  std::size_t count = 1;
+  for (unsigned long long power = 10; n >= power; power *= 10) {
+    ++count;
+    if (count == kDecimalDigitsMax) break;  // the next power is past the type
+  }
+  return count;
+}
+
+// The `count` digits of `n` written at `at`, two at a time from a table of
 // "00" to "99" (half the divisions, whose chain is what a line number of
-// seven digits costs); returns where they start.
-char* DigitsBefore(char* end, unsigned long long n) {
+// seven digits costs), from the last back; returns past them.
+char* PutDigits(char* at, unsigned long long n, std::size_t count) {
   static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-      "46474849"
-      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
-      "96979899";
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
+  char* end = at + count;
+  char* p = end;
   while (n >= 100) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * (n % 100), 2);
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
     n /= 100;
   }
   if (n >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * n, 2);
+    std::memcpy(p - 2, kPairs + 2 * n, 2);
   } else {
-    *--end = static_cast<char>('0' + n);
+    p[-1] = static_cast<char>('0' + n);
   }
   return end;
 }
@@ -145,37 +156,30 @@ char* Put(char* at, std::string_view text) {
 // written) cost a fifth of what the listing adds to the check.
 bool WriteLineInPlace(TextWriter& out, const Loss& loss, std::string_view title,
                       const LossWords& words) {
-  char line_digits[kDecimalDigitsMax];
-  char* line_end = line_digits + kDecimalDigitsMax;
-  char* line_start = DigitsBefore(line_end, static_cast<unsigned long long>(loss.line));
-  char number_digits[kDecimalDigitsMax];
-  char* number_end = number_digits + kDecimalDigitsMax;
-  char* number_start = number_end;
-  std::size_t words_size = words.text.size();
-  if (words.mark != std::string_view::npos) {
-    number_start = DigitsBefore(number_end, loss.number);
-    words_size += static_cast<std::size_t>(number_end - number_start) - 1;
-  }
+  auto line = static_cast<unsigned long long>(loss.line);
+  std::size_t line_digits = DigitCount(line);
+  bool numbered = words.mark != std::string_view::npos;
+  std::size_t number_digits = numbered ? DigitCount(loss.number) : 0;
   bool quoted = loss.kind != LossKind::kRestNotRead;
-  std::size_t size = g_report.name.size() + 1 + static_cast<std::size_t>(line_end - line_start) +
-                     2 + title.size() + 2 + words_size + 1;
+  std::size_t size = g_report.name.size() + 1 + line_digits + 2 + title.size() + 2 +
+                     words.text.size() + number_digits + 1;
+  if (numbered) --size;  // the '#' the number stands for
   if (quoted) size += 3 + loss.text.size() + 1;
   if (quoted && !loss.written.empty()) size += 11 + loss.written.size();
   if (size > TextWriter::kRoomMax) return false;
   char* room = out.Room(size);
   char* at = Put(room, g_report.name);
   *at++ = ':';
-  at = Put(at, std::string_view(line_start, static_cast<std::size_t>(line_end - line_start)));
+  at = PutDigits(at, line, line_digits);
   at = Put(at, ": ");
   at = Put(at, title);
   at = Put(at, ": ");
-  if (words.mark == std::string_view::npos) {
-    at = Put(at, words.text);
-  } else {
+  if (numbered) {
     at = Put(at, words.text.substr(0, words.mark));
-    at = Put(at,
-             std::string_view(number_start, static_cast<std::size_t>(number_end - number_start)));
+    at = PutDigits(at, loss.number, number_digits);
     at = Put(at, words.text.substr(words.mark + 1));
+  } else {
+    at = Put(at, words.text);
   }
   if (quoted) {
     at = Put(at, ": '");
