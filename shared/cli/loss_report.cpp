@@ -151,9 +151,10 @@ char* Put(char* at, std::string_view text) {
 
 // The listed line of `loss` (to a file or a pipe) written in place in the
 // writer's room, when it fits; false when it does not, and nothing written.
-// The wide exports list a million places, whose pieces written one by one
-// (a test of the room and a copy each, the digits counted before they are
-// written) cost a fifth of what the listing adds to the check.
+// The wide exports list a million places: piece by piece (a test of the
+// room and a copy each, the digits counted by divisions, then written by
+// divisions) a line took about 400 instructions, in one piece about 270,
+// 3 to 5 % less time for the whole check (bench/README.md).
 bool WriteLineInPlace(TextWriter& out, const Loss& loss, std::string_view title,
                       const LossWords& words) {
   auto line = static_cast<unsigned long long>(loss.line);
