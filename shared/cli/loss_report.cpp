@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "shared/cli/command_line.hpp"
 #include "shared/cli/error_reasons.hpp"
@@ -107,6 +108,96 @@ void Start(const char* name, bool quiet) {
   if (g_report.on_terminal) g_report.out.SendThrough(Console::WriteTerminalText);
 }
 
+namespace {
+
+// How many decimal digits `n` has, by compares (no division).
+std::size_t DigitCount(unsigned long long n) {
+  std::size_t count = 1;
+  for (unsigned long long power = 10; n >= power; power *= 10) {
+    ++count;
+    if (count == kDecimalDigitsMax) break;  // the next power is past the type
+  }
+  return count;
+}
+
+// The `count` digits of `n` written at `at`, two at a time from a table of
+// "00" to "99" (half the divisions, whose chain is what a line number of
+// seven digits costs), from the last back; returns past them.
+char* PutDigits(char* at, unsigned long long n, std::size_t count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
+  char* end = at + count;
+  char* p = end;
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(p - 2, kPairs + 2 * n, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The listed line of `loss` (to a file or a pipe) written in place in the
+// writer's room, when it fits; false when it does not, and nothing written.
+// The wide exports list a million places: piece by piece (a test of the
+// room and a copy each, the digits counted by divisions, then written by
+// divisions) a line took about 400 instructions, in one piece about 270,
+// 3 to 5 % less time for the whole check (bench/README.md).
+bool WriteLineInPlace(TextWriter& out, const Loss& loss, std::string_view title,
+                      const LossWords& words) {
+  auto line = static_cast<unsigned long long>(loss.line);
+  std::size_t line_digits = DigitCount(line);
+  bool numbered = words.mark != std::string_view::npos;
+  std::size_t number_digits = numbered ? DigitCount(loss.number) : 0;
+  bool quoted = loss.kind != LossKind::kRestNotRead;
+  std::size_t size = g_report.name.size() + 1 + line_digits + 2 + title.size() + 2 +
+                     words.text.size() + number_digits + 1;
+  if (numbered) --size;  // the '#' the number stands for
+  if (quoted) size += 3 + loss.text.size() + 1;
+  if (quoted && !loss.written.empty()) size += 11 + loss.written.size();
+  if (size > TextWriter::kRoomMax) return false;
+  char* room = out.Room(size);
+  char* at = Put(room, g_report.name);
+  *at++ = ':';
+  at = PutDigits(at, line, line_digits);
+  at = Put(at, ": ");
+  at = Put(at, title);
+  at = Put(at, ": ");
+  if (numbered) {
+    at = Put(at, words.text.substr(0, words.mark));
+    at = PutDigits(at, loss.number, number_digits);
+    at = Put(at, words.text.substr(words.mark + 1));
+  } else {
+    at = Put(at, words.text);
+  }
+  if (quoted) {
+    at = Put(at, ": '");
+    at = Put(at, loss.text);
+    if (!loss.written.empty()) {
+      at = Put(at, "' written '");
+      at = Put(at, loss.written);
+    }
+    *at++ = '\'';
+  }
+  *at++ = '\n';
+  out.Wrote(room, static_cast<std::size_t>(at - room));
+  return true;
+}
+
+}  // namespace
+
 void Heard(const Loss& loss, void*) {
   if (IsNotCarried(loss.kind)) {
     ++g_report.not_carried[static_cast<int>(loss.kind)];
@@ -116,6 +207,9 @@ void Heard(const Loss& loss, void*) {
   g_report.kinds |= std::uint64_t{1} << static_cast<int>(loss.kind);
   if (g_report.quiet) return;
   TextWriter& out = g_report.out;
+  std::string_view title =
+      loss.in_recipe ? WithoutTrailingBlanks(loss.title) : std::string_view("(outside a recipe)");
+  if (!g_report.on_terminal && WriteLineInPlace(out, loss, title, WordsOf(loss.kind))) return;
   if (g_report.on_terminal) {
     // The name is the user's own text: on a terminal as the locale prints
     // it, as every message of the programs shows a name.
@@ -127,8 +221,7 @@ void Heard(const Loss& loss, void*) {
   out.Write(':');
   WriteNumber(out, static_cast<unsigned long long>(loss.line));
   out.Write(": ");
-  out.Write(loss.in_recipe ? WithoutTrailingBlanks(loss.title)
-                           : std::string_view("(outside a recipe)"));
+  out.Write(title);
   out.Write(": ");
   WriteWords(out, WordsOf(loss.kind), loss.number);
   if (loss.kind == LossKind::kRestNotRead) return out.WriteLine();

@@ -7,6 +7,7 @@
 // glyphs; and the check writes no file.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -558,6 +559,46 @@ TEST_F(Check, TheSummaryCountsRecipesPlacesAndKindsAlsoFromStandardInputAndQuiet
   ChildOutcome mcb = Run(SIEVO_BIN, {"--check", "-q", "-"}, "two.mcb");
   EXPECT_EQ(mcb.exit_code, 1);
   EXPECT_EQ(mcb.out, "2 recipes read, 2 places listed, of 2 kinds" + kNotCarried + "2 sources\n");
+}
+
+// Every listed line keeps its form whatever its length, also past the 512
+// bytes of a line the listing puts together in place, and wherever the
+// output buffer ends: listings of more than 64 KB under names of several
+// lengths (the export in folders of long names).  Each line is 128 bytes,
+// its line number's digits and the name: under the middle name of 381
+// characters the lines up to 999 are 512 bytes at most, those from 1000 on
+// longer.
+TEST_F(Check, LongLinesAndLongListingsKeepTheirForm) {
+  const std::string text = "finely chopped fresh flat-leaf parsley";
+  const int kPlaces = 1500;
+  std::vector<std::string> lines = {"REC,\"Toast\",\"Kitchen\",\"2\""};
+  for (int i = 0; i < kPlaces; ++i) lines.push_back("ING,\"1\",\"cup\",\"\",\"" + text + "\"");
+  const std::string bytes = Joined(lines);
+  const std::vector<std::vector<std::string>> folders = {
+      {},
+      {std::string(240, 'f'), std::string(134, 'g')},
+      {std::string(250, 'h'), std::string(250, 'i')}};
+  for (const std::vector<std::string>& path : folders) {
+    std::string name;
+    for (const std::string& folder : path) {
+      name += folder;
+      ASSERT_EQ(mkdir(Path(name).c_str(), 0700), 0) << name;
+      name += "/";
+    }
+    name += "x.mcb";
+    Put(name, bytes);
+    std::string expected;
+    for (int i = 0; i < kPlaces; ++i) {
+      expected += Listed(name, i + 2, "Toast", "ingredient text cut to 28 characters", text,
+                         "Finely chopped fresh flat-le") +
+                  "\n";
+    }
+    expected += "1 recipe read, " + std::to_string(kPlaces) + " places listed, of 1 kind" +
+                kNotCarried + "1 source\n";
+    ChildOutcome outcome = Run(SIEVO_BIN, {"--check", name});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.out, expected) << name.size();
+  }
 }
 
 // A title and a text holding escape sequences and 8-bit bytes: to a file the
