@@ -31,7 +31,7 @@ int OpenSettings() {
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+    CloseFile(fd);
     return -1;
   }
   return fd;

@@ -30,7 +30,7 @@ void Secure() {
       ::fcntl(fd, F_SETFD, 0);  // a standard stream stays open across exec
     } else if (null >= 0) {
       ::dup2(null, fd);
-      ::close(null);
+      CloseFile(null);
     }
   }
 }

@@ -199,7 +199,7 @@ void OpenOutput() {
   // Never in the place of a closed standard input, output or error.
   constexpr int kStandardError = 2;
   int fd = opened > kStandardError ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, kStandardError + 1);
-  if (fd != opened) ::close(opened);
+  if (fd != opened) CloseFile(opened);
   if (fd < 0) return;
   g_state.output_fd = fd;
   g_state.own_output = true;
@@ -210,7 +210,7 @@ void CloseOutput() {
   int fd = g_state.output_fd;
   g_state.output_fd = kOutputFd;
   g_state.own_output = false;
-  ::close(fd);
+  CloseFile(fd);
 }
 
 // While the terminal takes nothing: waits for room until the time in

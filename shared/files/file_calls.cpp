@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat
 
 namespace {
 
@@ -151,6 +151,7 @@ int WriteAllWaiting(int fd, const char* data, std::size_t size, bool (*wait)(voi
   }
   return 0;
 }
+
 int OpenInFolder(int folder, const char* name, int flags, unsigned mode) {
   int fd;
   do {

@@ -15,7 +15,7 @@
 // ---------------------------------------------------------------- reader
 
 TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseFile(fd_);
 }
 
 int TextReader::Open(const char* path) {
@@ -36,7 +36,7 @@ int TextReader::Adopt(int fd) {
   struct stat st;
   int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   if (err != 0) {
-    ::close(fd);
+    CloseFile(fd);
     return err;
   }
   fd_ = fd;
@@ -110,7 +110,7 @@ void TextReader::Close() {
 // ---------------------------------------------------------------- writer
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0 && owns_fd_) ::close(fd_);
+  if (fd_ >= 0 && owns_fd_) CloseFile(fd_);
 }
 
 int TextWriter::Create(const char* path, LineEnd line_end) {
