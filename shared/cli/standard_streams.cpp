@@ -39,12 +39,13 @@ bool WasClosed(int fd) {
   return fd >= 0 && fd < 3 && g_closed[fd];
 }
 
-bool IsStandardOutput(const char* name) {
-  struct stat file;
-  if (IsFileOf(name, 1, file)) return !S_ISCHR(file.st_mode) || ::isatty(1) == 1;
+bool IsStandardOutput(const struct stat& named) {
+  struct stat open_file;
+  if (::fstat(1, &open_file) == 0 && IsOneFile(named, open_file)) {
+    return !S_ISCHR(named.st_mode) || ::isatty(1) == 1;
+  }
   // "/dev/tty" is the controlling terminal: standard output's, when that is it.
-  return ::stat(name, &file) == 0 && S_ISCHR(file.st_mode) && file.st_rdev == makedev(5, 0) &&
-         ::tcgetsid(1) != -1;
+  return S_ISCHR(named.st_mode) && named.st_rdev == makedev(5, 0) && ::tcgetsid(1) != -1;
 }
 
 bool IsStandardOutputFile(const char* name) {

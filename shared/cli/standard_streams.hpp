@@ -14,6 +14,8 @@
 #ifndef LADLE_SHARED_CLI_STANDARD_STREAMS_HPP
 #define LADLE_SHARED_CLI_STANDARD_STREAMS_HPP
 
+#include <sys/stat.h>
+
 namespace StandardStreams {
 
 // Notes which of descriptors 0, 1 and 2 are closed and opens /dev/null on
@@ -23,12 +25,12 @@ void Secure();
 // True when descriptor `fd` (0, 1 or 2) was closed when Secure ran.
 bool WasClosed(int fd);
 
-// True when `name`, by any spelling ("/dev/stdout", "/proc/self/fd/1", a
-// link), is the open file standard output writes to: a regular file, a pipe
-// or FIFO, a socket or a terminal ("/dev/tty" too, when standard output is
-// the controlling terminal).  A device that holds and shows nothing
-// (/dev/null) may be both.
-bool IsStandardOutput(const char* name);
+// True when `named`, the status of a name by any spelling ("/dev/stdout",
+// "/proc/self/fd/1", a link), is of the open file standard output writes
+// to: a regular file, a pipe or FIFO, a socket or a terminal ("/dev/tty"
+// too, when standard output is the controlling terminal).  A device that
+// holds and shows nothing (/dev/null) may be both.
+bool IsStandardOutput(const struct stat& named);
 
 // True when `name` is a regular file that standard output writes to (a run
 // with ">> in.cc", say).

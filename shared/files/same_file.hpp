@@ -1,18 +1,14 @@
-// Whether two file names, or a name and an open file, are one file.
+// Whether two statuses, or a name and an open file, are of one file.
 #ifndef LADLE_SHARED_FILES_SAME_FILE_HPP
 #define LADLE_SHARED_FILES_SAME_FILE_HPP
 
 #include <sys/stat.h>
 
-// True when the two statuses are of one file: the same device and inode.
+// True when the two statuses are of one file: the same device and inode,
+// however each was reached (through links or another spelling of a path).
 inline bool IsOneFile(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
-
-// True when both names exist and lead to one file: the same device and
-// inode, through links or another spelling of the path too.  Writing an
-// import file over the file being read would empty it before it is read.
-bool SameFile(const char* first, const char* second);
 
 // True when `name` exists and leads to the file that descriptor `fd` has
 // open, through links too ("/dev/stdout", "/proc/self/fd/1"); `status` then

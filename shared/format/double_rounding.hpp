@@ -19,6 +19,14 @@
 //   Quotient   a / b rounded once: the quotient as computed, or its
 //              neighbour when the exact remainder says that lies nearer
 //
+// and one rounding to a whole number, the same on every machine too:
+//
+//   WholeNearest  a double to the nearest whole number, halves away from
+//              zero (what std::round gives), without a library call: the
+//              only call of the maths library the programs would make, and
+//              a program that needs none starts without loading it (about
+//              70 microseconds a run, a tenth of converting a small file)
+//
 // Where the compiler computes double in double (FLT_EVAL_METHOD 0: SSE2,
 // ARM, s390x, POWER, and 32-bit x86 built for SSE2) the plain operators are
 // right already, and the three are just those, at no cost; wherever it may
@@ -53,6 +61,15 @@ inline double Quotient(double a, double b) {
   if (rest == 0 || !std::isfinite(q)) return q;
   double other = std::nextafter(q, (rest > 0) == (b > 0) ? HUGE_VAL : -HUGE_VAL);
   return std::fabs(std::fma(-other, b, a)) < std::fabs(rest) ? other : q;
+}
+
+// For |value| below 2^62.  The cut towards zero and the rest are exact (the
+// rest of a value of 2^52 or more is 0), so the test on the rest sees the
+// true fraction.
+inline long long WholeNearest(double value) {
+  long long cut = static_cast<long long>(value);
+  double rest = value - static_cast<double>(cut);
+  return cut + (rest >= 0.5) - (rest <= -0.5);
 }
 
 #endif  // LADLE_SHARED_FORMAT_DOUBLE_ROUNDING_HPP

@@ -1,7 +1,6 @@
 // The fraction field of the batch converter (import_format.hpp), in a file
 // of its own so that the interactive converter, which never writes one,
 // links none of it.
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -113,7 +112,7 @@ void FormatQuantity(double quantity, char* field, bool* fraction_dropped) {
   // At most 50,000,000: exact in both types.  The product is rounded to
   // double first, so that the x87 unit gives the same hundredths as every
   // other machine (shared/format/double_rounding.hpp); the rest is whole numbers.
-  std::int32_t hundredths = static_cast<std::int32_t>(std::round(AsDouble(quantity * 100.0)));
+  std::int32_t hundredths = static_cast<std::int32_t>(WholeNearest(AsDouble(quantity * 100.0)));
   std::int32_t whole = hundredths / 100;
   const FractionOutcome& outcome = kOutcomes.of[whole == 0][hundredths % 100];
   whole += outcome.carry;

@@ -26,11 +26,7 @@ std::size_t FormatTwoDecimalField(double quantity, char* field) {
   std::size_t sign = quantity < 0 ? 1 : 0;
   if (std::fabs(scaled) < 1e18) {
     // The common case: the whole number of hundredths fits an integer.
-    // Rounded half away from zero: `scaled - cut` is exact, so the test on
-    // it sees the true rest.
-    long long cut = static_cast<long long>(scaled);  // towards zero
-    double rest = scaled - static_cast<double>(cut);
-    long long rounded = cut + (rest >= 0.5) - (rest <= -0.5);
+    long long rounded = WholeNearest(scaled);
     unsigned long long hundredths =
         static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
     // Written from the right end of `text`, whose last 7 characters are

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/format/double_rounding.hpp"
 #include "shared/format/import_format.hpp"
 
 namespace {
@@ -105,6 +106,22 @@ TEST(FormatQuantity, FollowsTheFractionRuleForEveryHundredth) {
       ASSERT_EQ(field, FractionRuleField(quantity, rule_dropped)) << "quantity " << quantity;
       ASSERT_EQ(dropped, rule_dropped) << "quantity " << quantity;
     }
+  }
+}
+
+TEST(WholeNearest, GivesWhatTheLibrarysRoundGives) {
+  // Halves both ways, the largest double below a half (which adding 0.5
+  // would carry to 1), the last values with a fraction below 2^52 and the
+  // whole numbers above it.
+  for (double value :
+       {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+        0.5000000000000001, 1.4999999999999998, 3.6, 1234.5, 4503599627370495.5,
+        -4503599627370495.5, 4503599627370497.0, 9007199254740993.0, 4.0e18, -4.0e18}) {
+    EXPECT_EQ(WholeNearest(value), static_cast<long long>(std::round(value))) << value;
+  }
+  for (long h = 0; h <= 1000000; ++h) {
+    double value = (h + 0.5) / 100.0 * 100.0;
+    ASSERT_EQ(WholeNearest(value), static_cast<long long>(std::round(value))) << value;
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "shared/files/same_file.hpp"
 #include "shared/format/decimal_digits.hpp"
 #include "shared/format/text_case.hpp"
 #include "tests/support/test_files.hpp"
@@ -48,19 +47,6 @@ TEST(DecimalDigits, WritesEveryDigitWithoutLeadingZeros) {
     std::size_t n = WriteDecimalDigits(c.n, out);
     EXPECT_EQ(std::string(out, n), c.digits);
   }
-}
-
-TEST(SameFile, TellsOneFileReachedTwoWaysFromTwoFiles) {
-  WorkFolder folder("same_file");
-  WriteFile("a", "");
-  WriteFile("b", "");
-  ASSERT_EQ(::symlink("a", "link"), 0);
-  EXPECT_TRUE(SameFile("a", "a"));
-  EXPECT_TRUE(SameFile("a", "link"));
-  EXPECT_TRUE(SameFile("./a", (folder.Path() + "/a").c_str()));
-  EXPECT_FALSE(SameFile("a", "b"));
-  EXPECT_FALSE(SameFile("a", "missing"));
-  EXPECT_FALSE(SameFile("missing", "missing"));
 }
 
 }  // namespace
