@@ -2,8 +2,8 @@
 """Times several commands in interleaved rounds and gives medians of ratios.
 
 Usage: interleaved_rounds.py [--rounds N] [--pin CPU] [--remove FILE]
-                             [--output FILE] [--json FILE] [--label TEXT]
-                             NAME=COMMAND...
+                             [--empty FOLDER] [--output FILE] [--json FILE]
+                             [--label TEXT] NAME=COMMAND...
 
 Each round runs every command in the order given, each once to warm up and
 once timed, so that a machine whose speed comes and goes weighs on all of
@@ -11,7 +11,8 @@ them alike.  A command is split on blanks and started directly (no shell);
 its standard output goes to the --output file, emptied before its clock
 starts; standard input and error are /dev/null.  --remove names a file
 removed before every run, outside the clock (the import file the last run
-wrote).  With --pin the runs are bound to that one processor.
+wrote); --empty names a folder emptied the same way (the files a loop of
+runs wrote, so that each run writes new names).  With --pin the runs are bound to that one processor.
 
 Prints, for each command, the median wall time with the range of the
 rounds, and beside the first command (the reference, `cat` say) and beside
@@ -57,6 +58,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--pin", type=int)
     parser.add_argument("--remove")
+    parser.add_argument("--empty")
     parser.add_argument("--output", default=os.devnull)
     parser.add_argument("--json")
     parser.add_argument("--label", default="")
@@ -78,6 +80,9 @@ def main():
             for timed in (False, True):
                 if args.remove and os.path.lexists(args.remove):
                     os.unlink(args.remove)
+                if args.empty:
+                    for entry in os.scandir(args.empty):
+                        os.unlink(entry.path)
                 elapsed, code = run_once(argv, args.output)
                 if code != 0:
                     sys.exit(f"{name} exited with {code}: {' '.join(argv)}")

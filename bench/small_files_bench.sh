@@ -6,10 +6,15 @@
 # fsyncs each before its rename; beside "cat IN > OUT && sync OUT").  Then
 # one big export (BIG_MB) the same two ways.
 #
-# Usage: bash bench/small_files_bench.sh SKIMO [COUNT]
+# Usage: bash bench/small_files_bench.sh SKIMO [COUNT [OLD_SKIMO]]
 #   COUNT  files (default 400), each of 2 to 20 KB of whole recipes, cut from
 #          a wide-range export (gen_wide_cc.py, seed 2) and from one of the
 #          old generator (gen_cc_export.py)
+#   OLD_SKIMO  the build before: then the loops of cat, the build before and
+#          SKIMO run in the same interleaved rounds (interleaved_rounds.py),
+#          pinned to one processor, new names and replacing, and the figures
+#          are the medians of the ratios within a round; the big export is
+#          left out
 # Environment: RESULTS, TMPDIR, ROUNDS (default 11): see bench_common.sh;
 #   BIG_MB (default 68, 0: none) the size of the big export.  TMPDIR decides
 #   where the files go: a folder on a disk, or a tmpfs (/dev/shm), where an
@@ -20,8 +25,9 @@
 # starts.  The figures are the medians of interleaved rounds, each after a
 # warm-up run.
 source "$(dirname "$0")/bench_common.sh"
-skimo=$(program "${1:?usage: small_files_bench.sh SKIMO [COUNT]}")
+skimo=$(program "${1:?usage: small_files_bench.sh SKIMO [COUNT [OLD_SKIMO]]}")
 count=${2:-400}
+old_skimo=${3:+$(program "$3")}
 rounds=${ROUNDS:-11}
 bash_bin=$(command -v bash)
 
@@ -33,6 +39,23 @@ for data in wide old; do
   sync "$work/$data"/*  # no writeback of the inputs during the runs
   mkdir "$work/out"
   echo "input: $data, $count files, $(du -sb "$work/$data" | cut -f1) bytes"
+  if [[ -n $old_skimo ]]; then
+    loop="$bash_bin $bench/small_files_loop.sh"
+    python3 "$bench/interleaved_rounds.py" --rounds "$rounds" --pin "$pin_cpu" \
+      --empty "$work/out" --json "$results/small-files-$data-beside.json" \
+      --label "$count small $data CC exports, new names, pinned to processor $pin_cpu" \
+      cat="$loop cat $cat_bin $work/$data $work/out" \
+      before="$loop skimo $old_skimo $work/$data $work/out" \
+      after="$loop skimo $skimo $work/$data $work/out"
+    python3 "$bench/interleaved_rounds.py" --rounds "$rounds" --pin "$pin_cpu" \
+      --json "$results/small-files-$data-replacing-beside.json" \
+      --label "$count small $data CC exports, replacing, pinned to processor $pin_cpu" \
+      cat-sync="$loop cat-sync $cat_bin $work/$data $work/out" \
+      before="$loop skimo $old_skimo $work/$data $work/out" \
+      after="$loop skimo $skimo $work/$data $work/out"
+    rm -rf "$work/out"
+    continue
+  fi
   python3 "$bench/hyperfine_pair.py" --json "$results/small-files-$data.json" \
     --output "$work/stdout" --label "$count small $data CC exports, one process each, new names" \
     --rounds "$rounds" --prepare "find $work/out -mindepth 1 -delete" \
@@ -48,6 +71,7 @@ for data in wide old; do
   rm -rf "$work/out"
 done
 big_mb=${BIG_MB:-68}
+[[ -n $old_skimo ]] && big_mb=0
 if ((big_mb > 0)); then
   mkdir "$work/bigin" "$work/big"
   python3 "$bench/gen_wide_cc.py" "${big_mb}M" 2 >"$work/bigin/big.cc"
@@ -63,4 +87,8 @@ if ((big_mb > 0)); then
     "skimo -q" "$bash_bin $bench/small_files_loop.sh skimo $skimo $work/bigin $work/big" \
     "cat, sync" "$bash_bin $bench/small_files_loop.sh cat-sync $cat_bin $work/bigin $work/big"
 fi
-echo "JSON: $results/small-files-{wide,old}{,-replacing}.json, $results/big-export-{new,replacing}.json"
+if [[ -n $old_skimo ]]; then
+  echo "JSON: $results/small-files-{wide,old}{,-replacing}-beside.json"
+else
+  echo "JSON: $results/small-files-{wide,old}{,-replacing}.json, $results/big-export-{new,replacing}.json"
+fi
