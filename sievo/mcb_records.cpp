@@ -335,7 +335,8 @@ struct Ingredient {
   std::string_view unit_text;
   std::string_view note_text;
   bool rejected;
-  double amount;  // the quantity before an "oz" unit's own amount replaced it
+  bool value_cut;  // the parse cut a number's digits (told only with a listener)
+  double amount;   // the quantity before an "oz" unit's own amount replaced it
   double quantity;
   std::string_view unit_code;
   bool unit_in_text;
@@ -367,17 +368,9 @@ void TellIngredientLosses(const ConversionState& state, std::string_view record,
     parts[count++] = made.unit_text;
   }
   TellCut(state, LossKind::kAmountCut, amount_field, made.amount_text.size(), kAmountTextMax);
-  // The parser read again, to hear whether it cut a number's digits.
-  // (Only a text as long as a number keeps can hold one cut: a leading
-  // point takes one of its places.)
-  bool rejected = made.rejected;
-  bool value_cut = false;
-  if (!rejected && made.amount_text.size() >= kQuantityNumberMax) {
-    ParseQuantity(made.amount_text, rejected, &value_cut);
-  }
-  if (rejected && LosesText(amount_field, 0)) {
-    Tell(state, LossKind::kQuantityUnread, amount_field);
-  } else if (value_cut) {
+  if (made.rejected) {
+    if (LosesText(amount_field, 0)) Tell(state, LossKind::kQuantityUnread, amount_field);
+  } else if (made.value_cut) {
     Tell(state, Loss{LossKind::kQuantityDigitsCut, 0, false, {}, amount_field, kQuantityNumberMax});
   }
   TellCut(state, LossKind::kUnitTextCut, unit_field, made.unit_text.size(), kUnitTextMax);
@@ -422,7 +415,14 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   ImportFormat::IngredientText text(fields[3]);
 
   bool rejected;
-  double quantity = ParseQuantity(amount_text, rejected);
+  // The check hears from this parse whether it cut a number's digits (a
+  // second parse for the check alone cost it 4 % of its instructions).  Two
+  // calls, so that the conversion's own is the parse without that question,
+  // which the compiler builds for it (one call with the place or none made
+  // the conversion 9 % slower).
+  bool value_cut = false;
+  double quantity = state.listener == nullptr ? ParseQuantity(amount_text, rejected)
+                                              : ParseQuantity(amount_text, rejected, &value_cut);
   if (rejected) quantity = 1.0;
   double amount = quantity;
   std::string_view unit_code = UnitCodeFor(unit_text, quantity);
@@ -440,7 +440,7 @@ void WriteIngredient(const ConversionState& state, std::string_view record, std:
   if (state.writes) ImportFormat::WriteTwoDecimalIngredientLine(out, quantity, unit_code, text);
 
   if (state.listener != nullptr) {
-    const Ingredient made = {fields, amount_text, unit_text, note_text,    rejected,
+    const Ingredient made = {fields, amount_text, unit_text, note_text,    rejected,   value_cut,
                              amount, quantity,    unit_code, unit_in_text, text.View()};
     TellIngredientLosses(state, record, whole, made);
   }
