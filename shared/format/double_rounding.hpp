@@ -63,7 +63,9 @@ inline double Quotient(double a, double b) {
   return std::fabs(std::fma(-other, b, a)) < std::fabs(rest) ? other : q;
 }
 
-// For |value| below 2^62.  The cut towards zero and the rest are exact (the
+// For |value| below 2^62, a double as stored (a result given through
+// AsDouble first: with the x87 unit's extra bits a value just below a half
+// would round down).  The cut towards zero and the rest are exact (the
 // rest of a value of 2^52 or more is 0), so the test on the rest sees the
 // true fraction.
 inline long long WholeNearest(double value) {

@@ -120,7 +120,7 @@ TEST(WholeNearest, GivesWhatTheLibrarysRoundGives) {
     EXPECT_EQ(WholeNearest(value), static_cast<long long>(std::round(value))) << value;
   }
   for (long h = 0; h <= 1000000; ++h) {
-    double value = (h + 0.5) / 100.0 * 100.0;
+    double value = AsDouble((h + 0.5) / 100.0 * 100.0);  // a double, as the callers give
     ASSERT_EQ(WholeNearest(value), static_cast<long long>(std::round(value))) << value;
   }
 }
