@@ -1,6 +1,7 @@
 #include "skimo/ingredient_normalisation.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 #include "shared/format/conversion_loss.hpp"
 #include "shared/format/text_case.hpp"
@@ -51,17 +52,6 @@ const UnitMapping* MappingOf(std::string_view unit) {
   return mappings == 0 ? nullptr : &kUnitMappings[FirstEntry(mappings)];
 }
 
-// Puts `prefix` before `text`, which keeps its first N characters; gives
-// true when that cut drops more than blanks.
-template <std::size_t N>
-bool PutBefore(BoundedText<N>& text, std::string_view prefix) {
-  bool loses = prefix.size() + text.Length() > N && LosesText(text.View(), N - prefix.size());
-  BoundedText<N> joined(prefix);
-  joined.Append(text.View());
-  text = joined.View();
-  return loses;
-}
-
 }  // namespace
 
 bool IsUnitCode(std::string_view code) {
@@ -69,25 +59,35 @@ bool IsUnitCode(std::string_view code) {
   return code.size() >= 2 && kUnitCodeIndex.Starting(code[0], code[1]) != 0;
 }
 
-NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
-  NormalisedIngredient result;
-  ImportFormat::IngredientText& text = result.text;
-  ImportFormat::UnitCode& unit = result.unit_code;
-  unit = row.unit;
+std::size_t TidyIngredientText(const IngredientRow& row, char* to) {
+  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
+  // The letter case over every one of the text's kMax places, whatever its
+  // length: a bounded text holds them all in place (the bytes after its
+  // length are left from earlier texts or 0), and a loop of a fixed count
+  // the compiler does 16 bytes at a time, with no branch on the length.
+  const char* from = row.text.View().data();
+  for (std::size_t i = 0; i < kMax; ++i) to[i] = LowerCaseLetter(from[i]);
+  to[0] = UpperCaseLetter(from[0]);
+  std::size_t length = row.text.Length();
 
-  CapitaliseFirstOnly(row.text.View(), text);
   // The first " -": hyphens are rare, so they are what is looked for, in the
   // row's text (the letter case changes no blank and no hyphen).
   std::string_view view = row.text.View();
   for (std::size_t dash = view.find('-', 1); dash != std::string_view::npos;
        dash = view.find('-', dash + 1)) {
     if (view[dash - 1] == ' ') {
-      text.Erase(dash);
-      text.Set(dash, ';');  // 'Onion - chopped' becomes 'Onion; chopped'
-      break;
+      to[dash - 1] = ';';  // 'Onion - chopped' becomes 'Onion; chopped'
+      std::memmove(to + dash, to + dash + 1, length - dash - 1);
+      return length - 1;
     }
   }
+  return length;
+}
 
+IngredientUnit NormaliseUnit(const IngredientRow& row, std::string_view tidied) {
+  IngredientUnit result;
+  ImportFormat::UnitCode& unit = result.code;
+  unit = row.unit;
   if (SameShortText(unit, "  ")) unit = row.quantity > 0 ? "ea" : "x ";
   if (SameShortText(unit, "Tb") || SameShortText(unit, "tb") || SameShortText(unit, "TB")) {
     unit = "T ";
@@ -96,24 +96,47 @@ NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
     unit.Set(2, LowerCaseLetter(unit.At(2)));
   }
 
-  if (SameShortText(unit, "cl") && (text.View().find("garlic") != std::string_view::npos ||
-                                    text.View().find("Garlic") != std::string_view::npos)) {
-    result.text_cut = PutBefore(text, "cl ");  // cloves of garlic are counted
+  if (SameShortText(unit, "cl") && (tidied.find("garlic") != std::string_view::npos ||
+                                    tidied.find("Garlic") != std::string_view::npos)) {
+    result.prefix = "cl ";  // cloves of garlic are counted
     unit = "ea";
-  }
-
-  if (!IsUnitCode(unit.View())) {
+  } else if (!IsUnitCode(unit.View())) {
     const UnitMapping* mapping = MappingOf(unit.View());
     if (mapping != nullptr) {
       unit = mapping->code;
-      if (!mapping->prefix.empty()) result.text_cut |= PutBefore(text, mapping->prefix);
+      result.prefix = mapping->prefix;
     } else {
-      result.unit_invalid = true;
+      result.invalid = true;
       result.invalid_unit = unit.View();
       unit = "ea";
     }
   }
+  return result;
+}
 
-  result.quantity = row.quantity == 0 ? 1.0 : row.quantity;
+std::size_t PutBefore(char* text, std::size_t length, std::string_view prefix) {
+  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
+  std::size_t kept = length < kMax - prefix.size() ? length : kMax - prefix.size();
+  std::memmove(text + prefix.size(), text, kept);
+  std::memcpy(text, prefix.data(), prefix.size());
+  return prefix.size() + kept;
+}
+
+NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
+  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
+  NormalisedIngredient result;
+  char text[kMax];
+  std::size_t length = TidyIngredientText(row, text);
+  IngredientUnit unit = NormaliseUnit(row, std::string_view(text, length));
+  if (!unit.prefix.empty()) {
+    result.text_cut = unit.prefix.size() + length > kMax &&
+                      LosesText(std::string_view(text, length), kMax - unit.prefix.size());
+    length = PutBefore(text, length, unit.prefix);
+  }
+  result.text = std::string_view(text, length);
+  result.unit_code = unit.code;
+  result.unit_invalid = unit.invalid;
+  result.invalid_unit = unit.invalid_unit;
+  result.quantity = WrittenQuantity(row);
   return result;
 }

@@ -8,17 +8,25 @@ namespace {
 
 constexpr const ImportFormat::BlockDialect& kDialect = ImportFormat::kSkimoDialect;
 
+// The line is put together in the import file's write buffer: the text is
+// tidied straight into its place there, the unit code and the quantity
+// field go in front of it, and the line goes out without a copy.
 void WriteIngredient(const RecipeBuffer& recipe, const IngredientRow& row, TextWriter& out,
                      TextWriter& messages, bool& title_owed) {
-  NormalisedIngredient line = NormaliseIngredient(row);
-  if (line.unit_invalid) {
+  char* line = out.Room(ImportFormat::kIngredientLineRoom);
+  char* text = line + ImportFormat::kIngredientHeadLength;
+  std::size_t length = TidyIngredientText(row, text);
+  IngredientUnit unit = NormaliseUnit(row, std::string_view(text, length));
+  if (!unit.prefix.empty()) length = PutBefore(text, length, unit.prefix);
+  if (unit.invalid) {
     WriteOwedTitle(recipe, messages, title_owed);
     messages.Write(" Invalid unit (");
-    messages.Write(line.invalid_unit.View());
+    messages.Write(unit.invalid_unit.View());
     messages.WriteLine(") changed to \"ea\".");
-    ImportFormat::WriteFractionIngredientLine(messages, line.quantity, line.unit_code, line.text);
+    ImportFormat::WriteFractionIngredientLine(messages, WrittenQuantity(row), unit.code,
+                                              std::string_view(text, length));
   }
-  ImportFormat::WriteFractionIngredientLine(out, line.quantity, line.unit_code, line.text);
+  ImportFormat::FinishFractionIngredientLine(out, line, WrittenQuantity(row), unit.code, length);
 }
 
 }  // namespace

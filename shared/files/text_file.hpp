@@ -181,6 +181,13 @@ class TextWriter {
     if (room == spare_) return Write(std::string_view(spare_, n));
     used_ += n;
   }
+  // The same for a whole line: the first m bytes of the room, then the
+  // line end, which goes in the room after them (m + 2 <= n).
+  void WroteLine(char* room, std::size_t m) {
+    if (line_end_ == LineEnd::kCrLf) room[m++] = '\r';
+    room[m++] = '\n';
+    Wrote(room, m);
+  }
   // `text` and a line end.
   void WriteLine(std::string_view text = std::string_view()) {
     Write(text);

@@ -142,4 +142,14 @@ void WriteFractionIngredientLine(TextWriter& out, double quantity, std::string_v
   FinishIngredientLine(out, head, kQuantityFieldWidth, unit_code, text);
 }
 
+void FinishFractionIngredientLine(TextWriter& out, char* line, double quantity,
+                                  std::string_view unit_code, std::size_t text_length) {
+  FormatQuantity(quantity, line);
+  char* unit = line + kQuantityFieldWidth;
+  unit[0] = ' ';
+  std::memcpy(unit + 1, unit_code.data(), kUnitCodeLength);
+  unit[kUnitCodeLength + 1] = ' ';
+  out.WroteLine(line, kIngredientHeadLength + text_length);
+}
+
 }  // namespace ImportFormat

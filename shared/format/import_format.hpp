@@ -157,6 +157,14 @@ constexpr std::size_t kIngredientHeadLength = kQuantityFieldWidth + 1 + kUnitCod
 // code between its blanks after the field, in place, then the text.
 void FinishIngredientLine(TextWriter& out, char* head, std::size_t length,
                           std::string_view unit_code, std::string_view text);
+// A whole ingredient line with the fraction field written in place: the
+// caller gives room of kIngredientLineRoom bytes (TextWriter::Room) and
+// writes the text, of `text_length` characters, at its
+// kIngredientHeadLength-th byte; this puts the field, the unit code between
+// its blanks and the line end around it and writes the line.
+constexpr std::size_t kIngredientLineRoom = kIngredientHeadLength + kIngredientTextMax + 2;
+void FinishFractionIngredientLine(TextWriter& out, char* line, double quantity,
+                                  std::string_view unit_code, std::size_t text_length);
 // The ingredient line with the fraction field (the batch converter's) or
 // the two-decimal field (the interactive converter's) for `quantity`, each
 // written in place in the writer's buffer.  Two functions, so that neither

@@ -225,6 +225,24 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
       EXPECT_EQ(file.Bytes(), filler + line_end + "z" + line_end) << room;
     }
   }
+  // A line put together in the writer's room, its line end after it there.
+  for (std::size_t room = 0; room <= 4; ++room) {
+    for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
+      MemoryFile file;
+      TextWriter w;
+      w.OpenDescriptor(file.Descriptor(), end);
+      std::string filler((1 << 16) - room, 'f');
+      w.Write(filler);
+      char* line = w.Room(4);
+      line[0] = 'z';
+      line[1] = 'z';
+      w.WroteLine(line, 2);
+      w.WriteLine("y");
+      w.Close();
+      std::string line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
+      EXPECT_EQ(file.Bytes(), filler + "zz" + line_end + "y" + line_end) << room;
+    }
+  }
 }
 
 TEST(TextWriter, AFullDiskIsARunTimeError101) {

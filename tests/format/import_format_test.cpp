@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "tests/support/memory_file.hpp"
@@ -93,6 +94,13 @@ TEST(IngredientLines, SameBytesWhereverTheWriteBufferStands) {
       {WriteFractionIngredientLine, 1.5, "  1 1/2 c  Flour\r\n"},
       {WriteTwoDecimalIngredientLine, 1.5, "   1.50 c  Flour\r\n"},
       {WriteTwoDecimalIngredientLine, -1234567.891, "-1234567.89 c  Flour\r\n"},
+      // The text written into the room first, then the rest of the line around it.
+      {[](TextWriter& out, double quantity, std::string_view unit_code, std::string_view text) {
+         char* line = out.Room(kIngredientLineRoom);
+         std::memcpy(line + kIngredientHeadLength, text.data(), text.size());
+         FinishFractionIngredientLine(out, line, quantity, unit_code, text.size());
+       },
+       1.5, "  1 1/2 c  Flour\r\n"},
   };
   constexpr std::size_t kBuffer = 1 << 16;
   for (const Case& c : cases) {

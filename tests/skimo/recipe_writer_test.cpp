@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "skimo/ingredient_normalisation.hpp"
@@ -88,6 +90,49 @@ TEST_F(RecipeWriter, AnUnmappedUnitIsWarnedAboutWithTheLineAsWritten) {
   EXPECT_EQ(Line(bytes, 6), "      1 ea Something");
   EXPECT_EQ(Line(bytes, 7), "      1 c  Milk");
   EXPECT_EQ(messages_, " Invalid unit (zz) changed to \"ea\".\n      1 ea Something\n");
+}
+
+// The writer puts each line together in the import file's buffer from the
+// normalisation's steps; --check takes the whole of it as one record.  Both
+// give the same lines, also where a shorter text takes the place of a longer
+// one (the letter case runs over all 28 places of the text).
+TEST_F(RecipeWriter, WritesEveryRowAsItsNormalisationGivesIt) {
+  struct Row {
+    double quantity;
+    const char* unit;
+    const char* text;
+  } rows[] = {
+      {1.5, "c ", "FLOUR"},
+      {1, "me", "ONION - CHOPPED"},
+      {2, "CL", "GARLIC - MINCED FINE, PEELED"},
+      {1, "Lg", "eggplant, peeled and cubed"},
+      {4, "sl", "x"},
+      {0, "zz", "Something else - quite long"},
+      {1, "ea", ""},
+      {3, "TB", "a-b -c -d"},
+      {1, "c", "\xC9PICE"},
+  };
+  for (const char* before : {"", "ABCDEFGHIJKLMNOPQRSTUVWXYZAB"}) {
+    for (std::size_t i = 0; i < std::size(rows); ++i) AddIngredient(recipe, 1, "c ", before);
+    Write();
+    ClearIngredients(recipe);
+    std::string expected_lines, expected_messages;
+    for (const Row& row : rows) {
+      AddIngredient(recipe, row.quantity, row.unit, row.text);
+      NormalisedIngredient n = NormaliseIngredient(recipe.ingredients[recipe.ingredient_count - 1]);
+      std::string line = std::string(ImportFormat::FormatQuantity(n.quantity).View()) + " " +
+                         std::string(n.unit_code.View()) + " " + std::string(n.text.View());
+      expected_lines += line + "\r\n";
+      if (n.unit_invalid) {
+        expected_messages += " Invalid unit (" + std::string(n.invalid_unit.View()) +
+                             ") changed to \"ea\".\n" + line + "\n";
+      }
+    }
+    std::string bytes = Write();
+    std::size_t from = bytes.find("\r\n\r\n", bytes.find("Servings")) + 4;
+    EXPECT_EQ(bytes.substr(from, expected_lines.size()), expected_lines) << "after " << before;
+    EXPECT_EQ(messages_, expected_messages) << "after " << before;
+  }
 }
 
 TEST_F(RecipeWriter, LeavesTheRecipeBufferAsItWas) {
