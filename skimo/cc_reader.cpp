@@ -111,8 +111,10 @@ struct Reading {
 };
 
 // The next line, good until the next read.  A line read at the end of the
-// input is empty and counts for no line of the export.
-void ReadLine(Reading& r) {
+// input is empty and counts for no line of the export.  Always inlined: a
+// call for every line of the export costs about 3 % of the conversion's
+// time, and each loop that reads lines then keeps its state in registers.
+[[gnu::always_inline]] inline void ReadLine(Reading& r) {
   if (r.watch == nullptr) {
     r.line = r.input.ReadLine(kCcLineLimit);
     return;

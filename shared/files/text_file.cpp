@@ -68,6 +68,38 @@ bool TextReader::Refill() {
   return true;
 }
 
+std::string_view TextReader::ReadLineAcrossBlocks(std::size_t limit) {
+  std::size_t n = 0;  // characters gathered in line_
+  for (;;) {
+    // A run of the line's characters straight from the buffer, up to its
+    // stop or the buffer's end.
+    if (ctrl_z_ || (pos_ >= end_ && !Refill())) break;
+    const char* start = buffer_ + pos_;
+    const char* stop = buffer_ + end_;
+    const char* p = FindLineStop(start, stop);
+    std::size_t run = static_cast<std::size_t>(p - start);
+    std::size_t take = run < limit - n ? run : limit - n;
+    pos_ += run;
+    if (p < stop && *p != kCtrlZ) {
+      ++pos_;
+      bool cr_last = *p == '\r' && pos_ == end_;  // its LF, if any, comes later
+      if (*p == '\r' && !cr_last && buffer_[pos_] == '\n') ++pos_;
+      if (n == 0 && pos_ < end_) return std::string_view(start, take);
+      std::memcpy(line_ + n, start, take);
+      n += take;
+      if (cr_last && Peek() == '\n') ++pos_;
+      break;
+    }
+    std::memcpy(line_ + n, start, take);
+    n += take;
+    if (p == stop) continue;  // the line goes on in the next block
+    ctrl_z_ = true;
+    ctrl_z_in_line_ = n > 0;
+    break;
+  }
+  return std::string_view(line_, n);
+}
+
 int TextReader::Peek() {
   if (ctrl_z_) return -1;
   if (pos_ >= end_ && !Refill()) return -1;

@@ -55,39 +55,25 @@ class TextReader {
   // until the next ReadLine (AtEnd in between leaves it alone).
   std::string_view ReadLine(std::size_t limit) {
     if (limit > kLineMax) limit = kLineMax;
-    std::size_t n = 0;  // characters gathered in line_
-    for (;;) {
-      // A run of the line's characters straight from the buffer, up to its
-      // stop or the buffer's end.
-      if (ctrl_z_ || (pos_ >= end_ && !Refill())) break;
+    // The common case: the whole line, its line end and at least one byte
+    // after it lie in the buffer.  The line is handed out where it lies:
+    // nothing refills the buffer before the next ReadLine, not even AtEnd.
+    // Every other case is ReadLineAcrossBlocks, out of line, so that this
+    // part is small enough to go into the callers' loops.
+    if (!ctrl_z_ && pos_ < end_) {
       const char* start = buffer_ + pos_;
-      const char* stop = buffer_ + end_;
-      const char* p = FindLineStop(start, stop);
-      std::size_t run = static_cast<std::size_t>(p - start);
-      std::size_t take = run < limit - n ? run : limit - n;
-      pos_ += run;
-      if (p < stop && *p != kCtrlZ) {
-        ++pos_;
-        bool cr_last = *p == '\r' && pos_ == end_;  // its LF, if any, comes later
-        if (*p == '\r' && !cr_last && buffer_[pos_] == '\n') ++pos_;
-        // The common case: the whole line, its line end and at least one
-        // byte after it lie in the buffer.  The line is handed out where it
-        // lies: nothing refills the buffer before the next ReadLine, not
-        // even AtEnd.
-        if (n == 0 && pos_ < end_) return std::string_view(start, take);
-        std::memcpy(line_ + n, start, take);
-        n += take;
-        if (cr_last && Peek() == '\n') ++pos_;
-        break;
+      const char* p = FindLineStop(start, buffer_ + end_);
+      std::size_t after = static_cast<std::size_t>(p - buffer_) + 1;  // past its stop
+      if (after < end_ && *p != kCtrlZ) {
+        if (*p == '\r' && buffer_[after] == '\n') ++after;
+        if (after < end_) {
+          std::size_t run = static_cast<std::size_t>(p - start);
+          pos_ = after;
+          return std::string_view(start, run < limit ? run : limit);
+        }
       }
-      std::memcpy(line_ + n, start, take);
-      n += take;
-      if (p == stop) continue;  // the line goes on in the next block
-      ctrl_z_ = true;
-      ctrl_z_in_line_ = n > 0;
-      break;
     }
-    return std::string_view(line_, n);
+    return ReadLineAcrossBlocks(limit);
   }
 
   // After the Ctrl-Z that ended the input: whether it stood inside the line
@@ -112,6 +98,11 @@ class TextReader {
   // Next byte without taking it, or -1 at the physical end or a Ctrl-Z.
   int Peek();
   bool Refill();
+  // ReadLine for every other case: the line, its line end or the byte
+  // after it in a later block, a Ctrl-Z, the end of the data.  Never
+  // inlined: inlined, it made ReadLine too big for the compiler to put
+  // into the CC reader's loops (about 3 % of skimo's time).
+  [[gnu::noinline]] std::string_view ReadLineAcrossBlocks(std::size_t limit);
   int Adopt(int fd);  // 0 or errno; closes `fd` on failure
 
   static constexpr std::size_t kBlockSize = 1 << 16;
