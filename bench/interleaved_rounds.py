@@ -3,7 +3,7 @@
 
 Usage: interleaved_rounds.py [--rounds N] [--pin CPU] [--remove FILE]
                              [--empty FOLDER] [--output FILE] [--json FILE]
-                             [--label TEXT] NAME=COMMAND...
+                             [--label TEXT] [--ignore-failure] NAME=COMMAND...
 
 Each round runs every command in the order given, each once to warm up and
 once timed, so that a machine whose speed comes and goes weighs on all of
@@ -12,7 +12,9 @@ its standard output goes to the --output file, emptied before its clock
 starts; standard input and error are /dev/null.  --remove names a file
 removed before every run, outside the clock (the import file the last run
 wrote); --empty names a folder emptied the same way (the files a loop of
-runs wrote, so that each run writes new names).  With --pin the runs are bound to that one processor.
+runs wrote, so that each run writes new names).  With --pin the runs are
+bound to that one processor.  A run that exits with anything but 0 stops
+the rounds, unless --ignore-failure (a --check that lists places exits 1).
 
 Prints, for each command, the median wall time with the range of the
 rounds, and beside the first command (the reference, `cat` say) and beside
@@ -62,6 +64,7 @@ def main():
     parser.add_argument("--output", default=os.devnull)
     parser.add_argument("--json")
     parser.add_argument("--label", default="")
+    parser.add_argument("--ignore-failure", action="store_true")
     parser.add_argument("commands", nargs="+")
     args = parser.parse_args()
     if args.pin is not None:
@@ -84,7 +87,7 @@ def main():
                     for entry in os.scandir(args.empty):
                         os.unlink(entry.path)
                 elapsed, code = run_once(argv, args.output)
-                if code != 0:
+                if code != 0 and not args.ignore_failure:
                     sys.exit(f"{name} exited with {code}: {' '.join(argv)}")
                 if timed:
                     times[name].append(elapsed)
