@@ -210,37 +210,40 @@ TEST(TextWriter, WritesLinesWithTheirLineEnd) {
   }
   EXPECT_EQ(crlf.Bytes(), "xy\r\n\r\n");
   EXPECT_EQ(lf.Bytes(), "xy\n\n");
-  // A line end that meets the end of the buffer: none, one or two bytes of room.
-  for (std::size_t room = 0; room <= 3; ++room) {
-    for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
-      MemoryFile file;
-      TextWriter w;
-      w.OpenDescriptor(file.Descriptor(), end);
-      std::string filler((1 << 16) - room, 'f');
-      w.Write(filler);
-      w.WriteLine();
-      w.WriteLine("z");
-      w.Close();
-      std::string line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
-      EXPECT_EQ(file.Bytes(), filler + line_end + "z" + line_end) << room;
-    }
-  }
-  // A line put together in the writer's room, its line end after it there.
+  // A line end that meets the end of the buffer (none, one or two bytes of
+  // room), and a line put together in the writer's room with its line end
+  // after it there: each after a filler that leaves `room` bytes.
+  auto after_filler = [](std::size_t room, LineEnd end, void (*write)(TextWriter&)) {
+    MemoryFile file;
+    TextWriter w;
+    w.OpenDescriptor(file.Descriptor(), end);
+    w.Write(std::string((1 << 16) - room, 'f'));
+    write(w);
+    w.Close();
+    std::string bytes = file.Bytes();
+    EXPECT_EQ(bytes.substr(0, (1 << 16) - room), std::string((1 << 16) - room, 'f'));
+    return bytes.substr((1 << 16) - room);
+  };
   for (std::size_t room = 0; room <= 4; ++room) {
     for (LineEnd end : {LineEnd::kCrLf, LineEnd::kLf}) {
-      MemoryFile file;
-      TextWriter w;
-      w.OpenDescriptor(file.Descriptor(), end);
-      std::string filler((1 << 16) - room, 'f');
-      w.Write(filler);
-      char* line = w.Room(4);
-      line[0] = 'z';
-      line[1] = 'z';
-      w.WroteLine(line, 2);
-      w.WriteLine("y");
-      w.Close();
       std::string line_end = end == LineEnd::kCrLf ? "\r\n" : "\n";
-      EXPECT_EQ(file.Bytes(), filler + "zz" + line_end + "y" + line_end) << room;
+      EXPECT_EQ(after_filler(room, end,
+                             [](TextWriter& w) {
+                               w.WriteLine();
+                               w.WriteLine("z");
+                             }),
+                line_end + "z" + line_end)
+          << room;
+      EXPECT_EQ(after_filler(room, end,
+                             [](TextWriter& w) {
+                               char* line = w.Room(4);
+                               line[0] = 'z';
+                               line[1] = 'z';
+                               w.WroteLine(line, 2);
+                               w.WriteLine("y");
+                             }),
+                "zz" + line_end + "y" + line_end)
+          << room;
     }
   }
 }
