@@ -128,6 +128,27 @@ void TellUnreadText(const ConversionState& state, std::string_view whole,
   if (outside) Tell(state, LossKind::kTextOutsideQuotes, whole);
 }
 
+// True when `whole` is its tag and then the `count` fields found in it, each
+// in its double quotes, one separator between two of them (a record as it is
+// usually written): no text stands outside them and no field after them, so
+// TellUnreadText would find nothing.  The length compare spares that call
+// and its walk on nine ingredient and direction records in ten of the wide
+// exports (bench/README.md).
+bool FieldsFillRecord(std::string_view whole, const std::string_view* found, std::size_t count) {
+  std::size_t size = kTagLength + 3 * count - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (found[i].data() == nullptr) return false;
+    size += found[i].size();
+  }
+  if (whole.size() != size || whole.back() != '"') return false;
+  // The length leaves one character before each later field's opening quote.
+  for (std::size_t i = 1; i < count; ++i) {
+    char gap = found[i].data()[-2];
+    if (gap != ',' && gap != ' ' && gap != '\t') return false;
+  }
+  return true;
+}
+
 // Every field of `text`, a part of a record without its tag, that holds
 // more than blanks, as a loss of `kind`.
 void TellFields(const ConversionState& state, std::string_view text, LossKind kind) {
@@ -393,7 +414,7 @@ void TellIngredientLosses(const ConversionState& state, std::string_view record,
                      ImportFormat::kIngredientTextMax,
                      made.text});
   }
-  TellUnreadText(state, whole, fields, 4, 5);
+  if (!FieldsFillRecord(whole, fields, 4)) TellUnreadText(state, whole, fields, 4, 5);
 }
 
 // "ING,": one ingredient line, whatever the servings, but only inside a
@@ -461,7 +482,7 @@ void WriteDirection(ConversionState& state, std::string_view record, std::string
     pos = 1;
     std::string_view field = NextField(whole, pos);
     TellCut(state, LossKind::kDirectionCut, field, text.size(), ImportFormat::kDirectionTextMax);
-    TellUnreadText(state, whole, &field, 1, 2);
+    if (!FieldsFillRecord(whole, &field, 1)) TellUnreadText(state, whole, &field, 1, 2);
   }
 }
 

@@ -143,6 +143,11 @@ std::vector<LossCase> LossCases() {
   // With the two rows and the direction line of the recipe: 102 lines.
   std::vector<std::string> hundred_and_one;
   for (int i = 0; i < 99; ++i) hundred_and_one.push_back(CcIngredient("1", "c", "milk"));
+  // Records as long as their fields with one character between two of them:
+  // a blank or a tab there is a separator, a letter is text outside quotes.
+  std::vector<std::string> one_between = McbRecipe();
+  one_between[2] = "ING,\"2\" \"cup\"\t\"\" \"milk\"";
+  one_between[3] = "ING,\"1\"x\"tsp\",\"\",\"butter\"";
   std::vector<std::string> six_categories;
   for (const char* c : {"A", "B", "C", "D", "E"}) {
     six_categories.push_back(std::string("CLA,\"") + c + "\"");
@@ -331,6 +336,10 @@ std::vector<LossCase> LossCases() {
               Listed("x.mcb", 2, "Untitled", kOutsideQuotes, "CLA,Desserts") + "\n" +
               Listed("x.mcb", 3, "Untitled", kOutsideQuotes, "ING,1,cup,,flour") + "\n" +
               Listed("x.mcb", 4, "Untitled", kOutsideQuotes, "DIR,Mix well and bake.")),
+      mcb("McbIngredientsOneCharacterBetweenFields", Joined(one_between),
+          Listed("x.mcb", 4, "Toast", kOutsideQuotes, one_between[3])),
+      mcb("McbDirectionsLetterBeforeAnUnclosedField", McbWith(5, "DIR,x\"Toast the bread."),
+          Listed("x.mcb", 5, "Toast", kOutsideQuotes, "DIR,x\"Toast the bread.")),
       mcb("McbDirectionsSecondField", McbWith(5, "DIR,\"Toast the bread.\",\"and eat it\""),
           Listed("x.mcb", 5, "Toast", "field not read", "and eat it")),
       mcb("McbIngredientsFifthField", McbWith(3, "ING,\"2\",\"cup\",\"\",\"milk\",\"warm\""),
