@@ -59,14 +59,19 @@ bool IsUnitCode(std::string_view code) {
   return code.size() >= 2 && kUnitCodeIndex.Starting(code[0], code[1]) != 0;
 }
 
-std::size_t TidyIngredientText(const IngredientRow& row, char* to) {
-  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
-  // The letter case over every one of the text's kMax places, whatever its
-  // length: a bounded text holds them all in place (the bytes after its
+namespace {
+
+constexpr std::size_t kTextMax = ImportFormat::kIngredientTextMax;
+
+// Writes the text of `row` tidied at `to`, which has room for kTextMax
+// characters (all of which it may fill); gives its length.
+std::size_t TidyText(const IngredientRow& row, char* to) {
+  // The letter case over every one of the text's kTextMax places, whatever
+  // its length: a bounded text holds them all in place (the bytes after its
   // length are left from earlier texts or 0), and a loop of a fixed count
   // the compiler does 16 bytes at a time, with no branch on the length.
   const char* from = row.text.View().data();
-  for (std::size_t i = 0; i < kMax; ++i) to[i] = LowerCaseLetter(from[i]);
+  for (std::size_t i = 0; i < kTextMax; ++i) to[i] = LowerCaseLetter(from[i]);
   to[0] = UpperCaseLetter(from[0]);
   std::size_t length = row.text.Length();
 
@@ -84,9 +89,12 @@ std::size_t TidyIngredientText(const IngredientRow& row, char* to) {
   return length;
 }
 
-IngredientUnit NormaliseUnit(const IngredientRow& row, std::string_view tidied) {
-  IngredientUnit result;
-  ImportFormat::UnitCode& unit = result.code;
+// The unit code of `row` into `parts`, and the word that goes before its
+// text ("Med ", "cl "), or none; `tidied` is the row's text as TidyText
+// gives it (cloves of garlic are counted).
+std::string_view NormaliseUnit(const IngredientRow& row, std::string_view tidied,
+                               NormalisedParts& parts) {
+  ImportFormat::UnitCode& unit = parts.unit_code;
   unit = row.unit;
   if (SameShortText(unit, "  ")) unit = row.quantity > 0 ? "ea" : "x ";
   if (SameShortText(unit, "Tb") || SameShortText(unit, "tb") || SameShortText(unit, "TB")) {
@@ -98,45 +106,54 @@ IngredientUnit NormaliseUnit(const IngredientRow& row, std::string_view tidied) 
 
   if (SameShortText(unit, "cl") && (tidied.find("garlic") != std::string_view::npos ||
                                     tidied.find("Garlic") != std::string_view::npos)) {
-    result.prefix = "cl ";  // cloves of garlic are counted
     unit = "ea";
-  } else if (!IsUnitCode(unit.View())) {
-    const UnitMapping* mapping = MappingOf(unit.View());
-    if (mapping != nullptr) {
-      unit = mapping->code;
-      result.prefix = mapping->prefix;
-    } else {
-      result.invalid = true;
-      result.invalid_unit = unit.View();
-      unit = "ea";
-    }
+    return "cl ";
   }
-  return result;
+  if (IsUnitCode(unit.View())) return {};
+  const UnitMapping* mapping = MappingOf(unit.View());
+  if (mapping != nullptr) {
+    unit = mapping->code;
+    return mapping->prefix;
+  }
+  parts.unit_invalid = true;
+  parts.invalid_unit = unit.View();
+  unit = "ea";
+  return {};
 }
 
+// Puts `prefix` before the `length` characters at `text`, which has room
+// for kTextMax; the first kTextMax characters stay.  Gives the new length.
 std::size_t PutBefore(char* text, std::size_t length, std::string_view prefix) {
-  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
-  std::size_t kept = length < kMax - prefix.size() ? length : kMax - prefix.size();
+  std::size_t kept = length < kTextMax - prefix.size() ? length : kTextMax - prefix.size();
   std::memmove(text + prefix.size(), text, kept);
   std::memcpy(text, prefix.data(), prefix.size());
   return prefix.size() + kept;
 }
 
-NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
-  constexpr std::size_t kMax = ImportFormat::kIngredientTextMax;
-  NormalisedIngredient result;
-  char text[kMax];
-  std::size_t length = TidyIngredientText(row, text);
-  IngredientUnit unit = NormaliseUnit(row, std::string_view(text, length));
-  if (!unit.prefix.empty()) {
-    result.text_cut = unit.prefix.size() + length > kMax &&
-                      LosesText(std::string_view(text, length), kMax - unit.prefix.size());
-    length = PutBefore(text, length, unit.prefix);
+}  // namespace
+
+NormalisedParts NormaliseInto(const IngredientRow& row, char* to) {
+  NormalisedParts parts;
+  std::size_t length = TidyText(row, to);
+  std::string_view prefix = NormaliseUnit(row, std::string_view(to, length), parts);
+  if (!prefix.empty()) {
+    parts.text_cut = prefix.size() + length > kTextMax &&
+                     LosesText(std::string_view(to, length), kTextMax - prefix.size());
+    length = PutBefore(to, length, prefix);
   }
-  result.text = std::string_view(text, length);
-  result.unit_code = unit.code;
-  result.unit_invalid = unit.invalid;
-  result.invalid_unit = unit.invalid_unit;
+  parts.text_length = length;
+  return parts;
+}
+
+NormalisedIngredient NormaliseIngredient(const IngredientRow& row) {
+  NormalisedIngredient result;
+  char text[kTextMax];
+  NormalisedParts parts = NormaliseInto(row, text);
+  result.text = std::string_view(text, parts.text_length);
+  result.unit_code = parts.unit_code;
+  result.unit_invalid = parts.unit_invalid;
+  result.invalid_unit = parts.invalid_unit;
+  result.text_cut = parts.text_cut;
   result.quantity = WrittenQuantity(row);
   return result;
 }

@@ -6,10 +6,9 @@
 // word put before the text; a zero quantity becomes 1.  A unit that cannot
 // be mapped becomes "ea", and the result says so, for the writer's warning.
 //
-// The recipe writer puts each step's result straight into the line it
-// writes (TidyIngredientText, NormaliseUnit, PutBefore, WrittenQuantity);
-// NormaliseIngredient gives the whole of it as one record, with what a cut
-// of the text loses (skimo --check).
+// The recipe writer has the text written straight into the line it writes
+// (NormaliseInto); NormaliseIngredient gives the whole of it as one record
+// (skimo --check).
 #ifndef LADLE_SKIMO_INGREDIENT_NORMALISATION_HPP
 #define LADLE_SKIMO_INGREDIENT_NORMALISATION_HPP
 
@@ -24,29 +23,23 @@
 // of the import format, exactly: same letter case, blanks included.
 bool IsUnitCode(std::string_view code);
 
-// Writes the text of `row` tidied at `to`, which has room for
-// kIngredientTextMax characters (all of which it may fill); gives its length.
-std::size_t TidyIngredientText(const IngredientRow& row, char* to);
-
-struct IngredientUnit {
-  ImportFormat::UnitCode code;  // always two characters
-  // The word that goes before the text ("Med ", "cl "), or none.
-  std::string_view prefix;
+// What NormaliseInto gives beside the text it writes.
+struct NormalisedParts {
+  ImportFormat::UnitCode unit_code;  // always two characters
+  std::size_t text_length = 0;       // of the text written
   // Set when the row's unit, lower-cased, maps onto no unit code; it is
   // then `invalid_unit` and the code is "ea".
-  bool invalid = false;
+  bool unit_invalid = false;
   BoundedText<2> invalid_unit;
+  // Set when a word put before the text ("Med ", "cl ") pushed more than
+  // blanks past its 28 characters.
+  bool text_cut = false;
 };
 
-// The unit code of `row` and the word that goes before its text; `tidied`
-// is the row's text as TidyIngredientText gives it (cloves of garlic are
-// counted).
-IngredientUnit NormaliseUnit(const IngredientRow& row, std::string_view tidied);
-
-// Puts `prefix` before the `length` characters at `text`, which has room
-// for kIngredientTextMax; the first kIngredientTextMax characters stay.
-// Gives the new length.
-std::size_t PutBefore(char* text, std::size_t length, std::string_view prefix);
+// The text of `row`'s line written at `to`, which has room for
+// kIngredientTextMax characters (all of which it may fill), and its unit
+// code.  The recipe writer gives it the text's place in the line it writes.
+NormalisedParts NormaliseInto(const IngredientRow& row, char* to);
 
 // The quantity the line gets: a zero quantity becomes 1.
 inline double WrittenQuantity(const IngredientRow& row) {
@@ -57,11 +50,9 @@ struct NormalisedIngredient {
   double quantity = 0;
   ImportFormat::UnitCode unit_code;
   ImportFormat::IngredientText text;
-  // Set when the row's unit maps onto no unit code (IngredientUnit).
+  // As in NormalisedParts.
   bool unit_invalid = false;
   BoundedText<2> invalid_unit;
-  // Set when a word put before the text ("Med ", "cl ") pushed more than
-  // blanks past its 28 characters.
   bool text_cut = false;
 };
 

@@ -15,18 +15,17 @@ void WriteIngredient(const RecipeBuffer& recipe, const IngredientRow& row, TextW
                      TextWriter& messages, bool& title_owed) {
   char* line = out.Room(ImportFormat::kIngredientLineRoom);
   char* text = line + ImportFormat::kIngredientHeadLength;
-  std::size_t length = TidyIngredientText(row, text);
-  IngredientUnit unit = NormaliseUnit(row, std::string_view(text, length));
-  if (!unit.prefix.empty()) length = PutBefore(text, length, unit.prefix);
-  if (unit.invalid) {
+  NormalisedParts parts = NormaliseInto(row, text);
+  if (parts.unit_invalid) {
     WriteOwedTitle(recipe, messages, title_owed);
     messages.Write(" Invalid unit (");
-    messages.Write(unit.invalid_unit.View());
+    messages.Write(parts.invalid_unit.View());
     messages.WriteLine(") changed to \"ea\".");
-    ImportFormat::WriteFractionIngredientLine(messages, WrittenQuantity(row), unit.code,
-                                              std::string_view(text, length));
+    ImportFormat::WriteFractionIngredientLine(messages, WrittenQuantity(row), parts.unit_code,
+                                              std::string_view(text, parts.text_length));
   }
-  ImportFormat::FinishFractionIngredientLine(out, line, WrittenQuantity(row), unit.code, length);
+  ImportFormat::FinishFractionIngredientLine(out, line, WrittenQuantity(row), parts.unit_code,
+                                             parts.text_length);
 }
 
 }  // namespace

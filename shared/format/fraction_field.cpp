@@ -145,10 +145,7 @@ void WriteFractionIngredientLine(TextWriter& out, double quantity, std::string_v
 void FinishFractionIngredientLine(TextWriter& out, char* line, double quantity,
                                   std::string_view unit_code, std::size_t text_length) {
   FormatQuantity(quantity, line);
-  char* unit = line + kQuantityFieldWidth;
-  unit[0] = ' ';
-  std::memcpy(unit + 1, unit_code.data(), kUnitCodeLength);
-  unit[kUnitCodeLength + 1] = ' ';
+  PutUnitCode(line + kQuantityFieldWidth, unit_code);
   out.WroteLine(line, kIngredientHeadLength + text_length);
 }
 

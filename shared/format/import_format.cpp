@@ -11,11 +11,7 @@ namespace ImportFormat {
 
 void FinishIngredientLine(TextWriter& out, char* head, std::size_t length,
                           std::string_view unit_code, std::string_view text) {
-  char* unit = head + length;
-  unit[0] = ' ';
-  std::memcpy(unit + 1, unit_code.data(), kUnitCodeLength);
-  unit[kUnitCodeLength + 1] = ' ';
-  out.Wrote(head, length + 2 + kUnitCodeLength);
+  out.Wrote(head, static_cast<std::size_t>(PutUnitCode(head + length, unit_code) - head));
   out.WriteLine(text);
 }
 

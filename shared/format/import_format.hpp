@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "shared/files/text_file.hpp"
@@ -151,6 +152,14 @@ void WriteIngredientLine(TextWriter& out, std::string_view quantity_field,
 // An ingredient line up to its text when its quantity field is 7
 // characters: the field, a blank, the unit code and a blank.
 constexpr std::size_t kIngredientHeadLength = kQuantityFieldWidth + 1 + kUnitCodeLength + 1;
+// The two-character unit code between its blanks, put at `at`; gives the
+// place after them.
+inline char* PutUnitCode(char* at, std::string_view unit_code) {
+  at[0] = ' ';
+  std::memcpy(at + 1, unit_code.data(), kUnitCodeLength);
+  at[kUnitCodeLength + 1] = ' ';
+  return at + kUnitCodeLength + 2;
+}
 // The rest of an ingredient line whose quantity field of `length`
 // characters the caller wrote at `head`, in room the writer gave
 // (TextWriter::Room, `length` + 4 bytes at least): the two-character unit
@@ -168,7 +177,7 @@ void FinishFractionIngredientLine(TextWriter& out, char* line, double quantity,
 // The ingredient line with the fraction field (the batch converter's) or
 // the two-decimal field (the interactive converter's) for `quantity`, each
 // written in place in the writer's buffer.  Two functions, so that neither
-// program carries the other's field (nor the library it needs).
+// program carries the other's field.
 void WriteFractionIngredientLine(TextWriter& out, double quantity, std::string_view unit_code,
                                  std::string_view text);
 void WriteTwoDecimalIngredientLine(TextWriter& out, double quantity, std::string_view unit_code,
